@@ -1,0 +1,4 @@
+#pragma once
+
+// Resets the keyboard and break state and installs BreakHook on INT 1Bh.
+void SetUpKeyboardAndBreak();

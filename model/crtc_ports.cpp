@@ -1,0 +1,30 @@
+// The CRTC behind the port pair that the BIOS data area names, and its status
+// port, whose retrace bit changes on every read so that a wait for the start
+// of a retrace always ends.
+#include "model/machine.h"
+#include "platform/pc_addresses.h"
+
+namespace model {
+
+std::uint8_t Machine::PortIn(std::uint16_t port) {
+    const std::uint16_t index = Word(pc::BiosDataSegment, pc::BdaCrtcPort);
+    if (port == index + pc::CrtcStatusFromIndex) {
+        retraceBit_ = !retraceBit_;
+        return retraceBit_ ? 0x09 : 0x00;
+    }
+    if (port == index) return crtcIndex_;
+    if (port == index + 1) return crtc_[crtcIndex_];
+    return 0xFF;
+}
+
+void Machine::PortOut(std::uint16_t port, std::uint8_t value) {
+    const std::uint16_t index = Word(pc::BiosDataSegment, pc::BdaCrtcPort);
+    if (port == index) {
+        crtcIndex_ = static_cast<std::uint8_t>(value & 0x1F);
+    } else if (port == index + 1) {
+        crtc_[crtcIndex_] = value;
+        ChangedScreen();
+    }
+}
+
+}  // namespace model

@@ -1,0 +1,156 @@
+// INT 10h: the BIOS video services on the modelled adapter.
+#include "model/machine.h"
+#include "platform/pc_addresses.h"
+
+namespace model {
+
+namespace {
+
+constexpr std::uint8_t ModeColumns(std::uint8_t mode) {
+    return (mode == 0 || mode == 1 || mode == 4 || mode == 5 || mode == 0x0D || mode == 0x13) ? 40 : 80;
+}
+
+}  // namespace
+
+void Machine::SetMode(std::uint8_t mode) {
+    const std::uint8_t columns = ModeColumns(mode);
+    SetByte(pc::BiosDataSegment, pc::BdaVideoMode, mode);
+    SetWord(pc::BiosDataSegment, pc::BdaColumns, columns);
+    SetWord(pc::BiosDataSegment, pc::BdaPageSize, static_cast<std::uint16_t>(columns == 40 ? 0x0800 : 0x1000));
+    SetWord(pc::BiosDataSegment, pc::BdaPageStart, 0);
+    SetByte(pc::BiosDataSegment, pc::BdaActivePage, 0);
+    SetWord(pc::BiosDataSegment, pc::BdaCrtcPort, mode == 7 ? 0x03B4 : 0x03D4);
+    if (fontService_) {
+        SetByte(pc::BiosDataSegment, pc::BdaRowsLessOne, 24);
+        SetByte(pc::BiosDataSegment, pc::BdaCharHeight, 16);
+    }
+    for (std::uint16_t page = 0; page < 8; ++page)
+        SetWord(pc::BiosDataSegment, static_cast<std::uint16_t>(pc::BdaCursorPage0 + 2 * page), 0);
+
+    // A mode set clears the mode's memory: blanks in grey on black for text,
+    // zero pixels for graphics.
+    const bool text = TextMode();
+    const std::uint16_t segment = DisplayedSegment();
+    for (std::uint32_t offset = 0; offset < 0x8000; offset += 2)
+        SetWord(segment, static_cast<std::uint16_t>(offset), text ? 0x0720 : 0x0000);
+
+    crtc_.fill(0);
+    SetShape(mode == 7 ? 0x0B0C : 0x0607);
+    SetCursor(0, 0);
+    ChangedScreen();
+}
+
+void Machine::SetCursor(int row, int column) {
+    SetWord(pc::BiosDataSegment, pc::BdaCursorPage0, pc::Registers::Word(static_cast<std::uint8_t>(row),
+                                                                         static_cast<std::uint8_t>(column)));
+    const std::uint16_t address = static_cast<std::uint16_t>(row * Columns() + column);
+    crtc_[pc::CrtcCursorHigh] = static_cast<std::uint8_t>(address >> 8);
+    crtc_[pc::CrtcCursorLow] = static_cast<std::uint8_t>(address & 0xFF);
+    ChangedScreen();
+}
+
+void Machine::SetShape(std::uint16_t shape) {
+    SetWord(pc::BiosDataSegment, pc::BdaCursorShape, shape);
+    crtc_[pc::CrtcCursorStart] = pc::Registers::High(shape);
+    crtc_[pc::CrtcCursorEnd] = pc::Registers::Low(shape);
+    ChangedScreen();
+}
+
+void Machine::PutCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    SetWord(DisplayedSegment(), static_cast<std::uint16_t>(2 * (row * Columns() + column)),
+            pc::Registers::Word(attribute, character));
+    ChangedScreen();
+}
+
+void Machine::ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bottom, int right) {
+    if (right >= Columns()) right = Columns() - 1;
+    if (bottom >= Rows()) bottom = Rows() - 1;
+    if (top > bottom || left > right) return;
+    const int height = bottom - top + 1;
+    if (lines == 0 || lines > height) lines = height;
+    const std::uint16_t segment = DisplayedSegment();
+    for (int row = top; row <= bottom; ++row) {
+        const int from = row + lines;
+        for (int column = left; column <= right; ++column) {
+            const std::uint16_t cell = from <= bottom ? Cell(segment, from, column)
+                                                      : pc::Registers::Word(attribute, ' ');
+            SetWord(segment, static_cast<std::uint16_t>(2 * (row * Columns() + column)), cell);
+        }
+    }
+    ChangedScreen();
+}
+
+void Machine::Teletype(std::uint8_t character) {
+    const std::uint16_t cursor = CursorWord();
+    int row = pc::Registers::High(cursor);
+    int column = pc::Registers::Low(cursor);
+    switch (character) {
+        case 0x07: ++beeps_; return;
+        case 0x08: if (column > 0) --column; break;
+        case 0x0D: column = 0; break;
+        case 0x0A: ++row; break;
+        default: {
+            const std::uint8_t attribute = pc::Registers::High(Cell(DisplayedSegment(), row, column));
+            PutCell(row, column, character, attribute);
+            if (++column >= Columns()) { column = 0; ++row; }
+            break;
+        }
+    }
+    if (row >= Rows()) {
+        row = Rows() - 1;
+        ScrollUp(1, pc::Registers::High(Cell(DisplayedSegment(), row, column)), 0, 0, row, Columns() - 1);
+    }
+    SetCursor(row, column);
+}
+
+void Machine::VideoBios(pc::Registers& regs) {
+    const std::uint16_t cursor = CursorWord();
+    const int row = pc::Registers::High(cursor);
+    const int column = pc::Registers::Low(cursor);
+    switch (regs.ah()) {
+        case 0x00: SetMode(regs.al() & 0x7F); break;
+        case 0x01: SetShape(regs.cx); break;
+        case 0x02:
+            if (regs.bh() == 0) SetCursor(regs.dh(), regs.dl());
+            break;
+        case 0x03:
+            regs.dx = regs.bh() == 0 ? cursor : 0;
+            regs.cx = CursorShape();
+            break;
+        case 0x06:
+            if (TextMode()) ScrollUp(regs.al(), regs.bh(), regs.ch(), regs.cl(), regs.dh(), regs.dl());
+            break;
+        case 0x08:
+            regs.ax = TextMode() && regs.bh() == 0 ? Cell(DisplayedSegment(), row, column) : 0;
+            break;
+        case 0x09: {
+            if (!TextMode() || regs.bh() != 0) break;
+            int at = row * Columns() + column;
+            for (std::uint16_t n = 0; n < regs.cx && at < Rows() * Columns(); ++n, ++at)
+                PutCell(at / Columns(), at % Columns(), regs.al(), regs.bl());
+            break;
+        }
+        case 0x0E: Teletype(regs.al()); break;
+        case 0x0F:
+            regs.ax = pc::Registers::Word(static_cast<std::uint8_t>(Columns()), VideoMode());
+            regs.bx = static_cast<std::uint16_t>((regs.bx & 0x00FF) |
+                                                 (Byte(pc::BiosDataSegment, pc::BdaActivePage) << 8));
+            break;
+        case 0x11:
+            // Font information: only an EGA/VGA BIOS answers; a CGA BIOS
+            // leaves the registers as they were.
+            if (regs.al() == 0x30 && fontService_) {
+                regs.cx = Byte(pc::BiosDataSegment, pc::BdaCharHeight);
+                regs.dx = static_cast<std::uint16_t>((regs.dx & 0xFF00) |
+                                                     Byte(pc::BiosDataSegment, pc::BdaRowsLessOne));
+                const pc::FarPointer font = Vector(0x1F);
+                regs.es = font.segment;
+                regs.bp = font.offset;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace model

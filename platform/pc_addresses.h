@@ -1,0 +1,43 @@
+// Fixed addresses of the PC that the console and the modelled PC share.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+constexpr std::uint16_t BiosDataSegment = 0x0040;
+constexpr std::uint16_t ColourTextSegment = 0xB800;
+constexpr std::uint16_t MonoTextSegment = 0xB000;
+
+// Offsets into the BIOS data area (segment 0040h).
+constexpr std::uint16_t BdaKeyBufferHead = 0x001A;
+constexpr std::uint16_t BdaKeyBufferTail = 0x001C;
+constexpr std::uint16_t BdaKeyBufferStart = 0x001E;  // 16 words; one always stays free
+constexpr std::uint16_t BdaKeyBufferEnd = 0x003E;
+constexpr std::uint16_t BdaVideoMode = 0x0049;
+constexpr std::uint16_t BdaColumns = 0x004A;
+constexpr std::uint16_t BdaPageSize = 0x004C;
+constexpr std::uint16_t BdaPageStart = 0x004E;
+constexpr std::uint16_t BdaCursorPage0 = 0x0050;  // column low byte, row high byte
+constexpr std::uint16_t BdaCursorShape = 0x0060;  // last scan line low byte, first high byte
+constexpr std::uint16_t BdaActivePage = 0x0062;
+constexpr std::uint16_t BdaCrtcPort = 0x0063;
+constexpr std::uint16_t BdaRowsLessOne = 0x0084;
+constexpr std::uint16_t BdaCharHeight = 0x0085;
+constexpr std::uint16_t BdaVideoControl = 0x0087;
+
+// CRTC registers that place the hardware cursor and give its shape.
+constexpr std::uint8_t CrtcCursorStart = 0x0A;
+constexpr std::uint8_t CrtcCursorEnd = 0x0B;
+constexpr std::uint8_t CrtcCursorHigh = 0x0E;
+constexpr std::uint8_t CrtcCursorLow = 0x0F;
+constexpr std::uint16_t CrtcStatusFromIndex = 6;  // status port = index port + 6
+constexpr std::uint8_t StatusRetrace = 0x01;
+
+// Interrupt vectors.
+constexpr std::uint8_t VideoService = 0x10;
+constexpr std::uint8_t KeyboardService = 0x16;
+constexpr std::uint8_t CtrlBreakVector = 0x1B;
+constexpr std::uint8_t DosService = 0x21;
+
+}  // namespace pc

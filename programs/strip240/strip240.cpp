@@ -1,0 +1,32 @@
+#include "programs/strip240/strip240.h"
+
+#include "programs/strip240/page_records.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+constexpr std::uint8_t PageColumns[Strip240PageCount] = {80, 80, 80};
+constexpr std::uint16_t StripWidth = 240;
+constexpr std::int16_t PanStep = 2;
+constexpr std::int16_t MaxViewOffset = StripWidth - 81;  // 159: the strip's last column never shows
+constexpr auto CreditLine = MakeCountedText("THiZ VaNTiLORE WUZ CoDED BY QuiNDAX - ANSi BY QuiNDAX");
+
+constexpr int SumOfPageColumns() {
+    int sum = 0;
+    for (std::uint8_t columns : PageColumns) sum += columns;
+    return sum;
+}
+static_assert(SumOfPageColumns() == StripWidth, "the strip is as wide as its pages' columns");
+static_assert(MaxViewOffset == 159, "highest view offset");
+
+std::uint8_t WorkingPages[Strip240PageCount][PageBytes];
+std::uint8_t Strip[ViewRows * 2 * StripWidth];
+
+}  // namespace
+
+const ViewerConfig Strip240Config = {
+    Strip240PageRecords, Strip240PageCount, PageColumns, StripWidth, PanStep, MaxViewOffset,
+    CreditLine.bytes,     WorkingPages,       Strip,
+};
+
+void Strip240Main() { RunViewer(Strip240Config); }

@@ -1,0 +1,32 @@
+#include "programs/strip280/strip280.h"
+
+#include "programs/strip280/page_records.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+constexpr std::uint8_t PageColumns[Strip280PageCount] = {80, 80, 80, 40};
+constexpr std::uint16_t StripWidth = 280;
+constexpr std::int16_t PanStep = 1;
+constexpr std::int16_t MaxViewOffset = StripWidth - 81;  // 199: the strip's last column never shows
+constexpr auto CreditLine = MakeCountedText("THiZ VaNTiLORE WUZ CoDED BY QuiNDAX - ANSi BY QuiNDAX");
+
+constexpr int SumOfPageColumns() {
+    int sum = 0;
+    for (std::uint8_t columns : PageColumns) sum += columns;
+    return sum;
+}
+static_assert(SumOfPageColumns() == StripWidth, "the strip is as wide as its pages' columns");
+static_assert(MaxViewOffset == 199, "highest view offset");
+
+std::uint8_t WorkingPages[Strip280PageCount][PageBytes];
+std::uint8_t Strip[ViewRows * 2 * StripWidth];
+
+}  // namespace
+
+const ViewerConfig Strip280Config = {
+    Strip280PageRecords, Strip280PageCount, PageColumns, StripWidth, PanStep, MaxViewOffset,
+    CreditLine.bytes,     WorkingPages,       Strip,
+};
+
+void Strip280Main() { RunViewer(Strip280Config); }

@@ -1,0 +1,44 @@
+// What tells the two programs apart, fixed when a program is built, and the
+// sizes of the page images that the engine works with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int PageWidth = 80;
+constexpr int PageDepth = 25;
+constexpr int PageRowBytes = 2 * PageWidth;
+constexpr int PageBytes = PageRowBytes * PageDepth;  // 4000
+constexpr int PageHeaderBytes = 6;                   // width, depth, length: never read
+constexpr int PageRecordBytes = PageHeaderBytes + PageBytes;
+constexpr int ScreenRowBytes = 160;
+constexpr int ViewRows = 25;
+
+struct ViewerConfig {
+    const std::uint8_t* pageRecords;  // PageCount records of PageRecordBytes, in strip order
+    std::uint8_t pageCount;
+    const std::uint8_t* pageColumns;  // columns each page gives the strip, from its column 0
+    std::uint16_t stripWidth;         // sum of pageColumns
+    std::int16_t panStep;
+    std::int16_t maxViewOffset;
+    const std::uint8_t* creditLine;   // counted: length byte, then the text
+    // The program's static storage: one working page per record, and the
+    // strip of ViewRows rows of 2 * stripWidth bytes.
+    std::uint8_t (*workingPages)[PageBytes];
+    std::uint8_t* strip;
+};
+
+// A counted string (length byte, then the characters) made from a literal.
+template <std::size_t N>
+struct CountedText {
+    static_assert(N >= 1 && N - 1 <= 255, "a counted text holds at most 255 characters");
+    std::uint8_t bytes[N];
+};
+
+template <std::size_t N>
+constexpr CountedText<N> MakeCountedText(const char (&text)[N]) {
+    CountedText<N> counted{};
+    counted.bytes[0] = static_cast<std::uint8_t>(N - 1);
+    for (std::size_t i = 0; i + 1 < N; ++i) counted.bytes[i + 1] = static_cast<std::uint8_t>(text[i]);
+    return counted;
+}
