@@ -52,7 +52,7 @@ Machine::Machine(const PowerOn& powerOn)
 
 Machine* Machine::Current() { return current; }
 
-int Machine::Run(void (*program)()) {
+int Machine::Run(const std::function<void()>& program) {
     if (current != nullptr) throw std::logic_error("a modelled PC is already running a program");
     current = this;
     ended_ = false;

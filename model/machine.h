@@ -61,7 +61,7 @@ public:
     // Runs program with this machine serving the platform calls; returns the
     // exit code it ended with. The program ends only through INT 21h 4Ch (or
     // by returning, which counts as exit code 0).
-    int Run(void (*program)());
+    int Run(const std::function<void()>& program);
     static Machine* Current();
 
     // Memory image.

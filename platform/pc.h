@@ -40,6 +40,7 @@ struct Registers {
 struct FarPointer {
     std::uint16_t segment = 0;
     std::uint16_t offset = 0;
+    bool operator==(const FarPointer&) const = default;
 };
 
 // INT vector with the given registers; results come back in the same registers.

@@ -1,0 +1,183 @@
+#include "tests/scenario/scenario.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/pc_addresses.h"
+#include "viewer/viewer.h"
+
+namespace scenario {
+
+namespace {
+
+// Thrown through the program when the script has run out and the program
+// waits for a key; the run then ends with Outcome::StillRunning.
+struct ScriptFinished {};
+
+// Counts consecutive keyboard polls that found nothing queued, with nothing
+// else done in between: two in a row mean the program is in its wait for a
+// key, not at the end of reading a batch of keys.
+constexpr int IdlePolls = 2;
+
+class ScriptedHost : public model::MachineHost {
+public:
+    explicit ScriptedHost(const Script& script) : script_(script) {}
+
+    void BeforeAccess(model::Machine& machine, const model::Access& access) override {
+        if (access.kind != model::Access::Interrupt || access.value != pc::KeyboardService) emptyPolls_ = 0;
+        if (next_ >= script_.size()) return;
+        const Step& step = script_[next_];
+        if (!Matches(step.when, access)) return;
+        if (++matches_ == step.when.occurrence) Act(machine);
+    }
+
+    void KeyboardPolled(model::Machine& machine, bool waiting) override {
+        if (machine.QueuedKeys() != 0) {
+            emptyPolls_ = 0;
+            return;
+        }
+        if (!waiting && ++emptyPolls_ < IdlePolls) return;
+        emptyPolls_ = 0;
+        if (next_ < script_.size() && script_[next_].when.kind == Trigger::Idle) {
+            Act(machine);
+            return;
+        }
+        if (next_ >= script_.size()) throw ScriptFinished{};
+        // The program waits while a step for a later point is still due:
+        // it will never come.
+        if (++stalls_ > 1000) throw ScriptFinished{};
+    }
+
+    bool StepsLeft() const { return next_ < script_.size(); }
+
+private:
+    static bool Matches(const Trigger& when, const model::Access& access) {
+        switch (when.kind) {
+            case Trigger::Idle:
+                return false;
+            case Trigger::Service:
+                return access.kind == model::Access::Interrupt && access.value == when.vector &&
+                       access.regs->ah() == when.function && (!when.matchCx || access.regs->cx == when.cx);
+            case Trigger::VideoWrite:
+                return access.kind == model::Access::MemoryWrite && access.segment == pc::ColourTextSegment &&
+                       access.offset == when.offset;
+        }
+        return false;
+    }
+
+    void Act(model::Machine& machine) {
+        const Step& step = script_[next_++];
+        matches_ = 0;
+        stalls_ = 0;
+        for (std::uint16_t keyCode : step.keys) machine.QueueKey(keyCode);
+        if (step.ctrlBreak) machine.CtrlBreak();
+    }
+
+    const Script& script_;
+    std::size_t next_ = 0;
+    int matches_ = 0;
+    int emptyPolls_ = 0;
+    int stalls_ = 0;
+};
+
+}  // namespace
+
+Step Keys(std::vector<std::uint16_t> keys) { return Step{Trigger{}, std::move(keys), false}; }
+
+Step Presses(std::uint16_t keyCode, int count) {
+    return Keys(std::vector<std::uint16_t>(static_cast<std::size_t>(count), keyCode));
+}
+
+Step Break() { return Step{Trigger{}, {}, true}; }
+
+Step BreakAt(Trigger when) { return Step{when, {}, true}; }
+
+Trigger AtService(std::uint8_t vector, std::uint8_t function) {
+    Trigger when;
+    when.kind = Trigger::Service;
+    when.vector = vector;
+    when.function = function;
+    return when;
+}
+
+Trigger AtService(std::uint8_t vector, std::uint8_t function, std::uint16_t cx) {
+    Trigger when = AtService(vector, function);
+    when.matchCx = true;
+    when.cx = cx;
+    return when;
+}
+
+Trigger AtVideoWrite(std::uint16_t offset, int occurrence) {
+    Trigger when;
+    when.kind = Trigger::VideoWrite;
+    when.offset = offset;
+    when.occurrence = occurrence;
+    return when;
+}
+
+Script OneByOne(std::uint16_t keyCode, int count) {
+    return Script(static_cast<std::size_t>(count), Keys({keyCode}));
+}
+
+Script Concat(std::vector<Script> parts) {
+    Script all;
+    for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::uint16_t Outcome::ColourCell(int row, int column) const {
+    const std::size_t at = static_cast<std::size_t>(2 * (row * 80 + column));
+    return static_cast<std::uint16_t>(colourText[at] | (colourText[at + 1] << 8));
+}
+
+std::uint16_t Outcome::MonoCell(int row, int column) const {
+    const std::size_t at = static_cast<std::size_t>(2 * (row * 80 + column));
+    return static_cast<std::uint16_t>(monoText[at] | (monoText[at + 1] << 8));
+}
+
+Runner NativeRunner(const ViewerConfig& config) {
+    const ViewerConfig* chosen = &config;
+    return [chosen](model::Machine& machine) { return machine.Run([chosen] { RunViewer(*chosen); }); };
+}
+
+Outcome Run(const model::PowerOn& powerOn, const Script& script, const Runner& runner) {
+    model::Machine machine(powerOn);
+    ScriptedHost host(script);
+    machine.SetHost(&host);
+    Outcome outcome;
+    try {
+        outcome.exitCode = runner(machine);
+    } catch (const ScriptFinished&) {
+        outcome.exitCode = Outcome::StillRunning;
+    }
+    machine.SetHost(nullptr);
+
+    const std::uint8_t* memory = machine.Memory();
+    const std::uint32_t colour = model::Machine::Linear(pc::ColourTextSegment, 0);
+    const std::uint32_t mono = model::Machine::Linear(pc::MonoTextSegment, 0);
+    outcome.colourText.assign(memory + colour, memory + colour + 8000);
+    outcome.monoText.assign(memory + mono, memory + mono + 4000);
+    outcome.videoMode = machine.VideoMode();
+    outcome.cursorWord = machine.CursorWord();
+    outcome.cursorShape = machine.CursorShape();
+    outcome.crtc = {machine.CrtcRegister(pc::CrtcCursorStart), machine.CrtcRegister(pc::CrtcCursorEnd),
+                    machine.CrtcRegister(pc::CrtcCursorHigh), machine.CrtcRegister(pc::CrtcCursorLow)};
+    outcome.beeps = machine.Beeps();
+    outcome.queuedKeys = machine.QueuedKeys();
+    outcome.breakVector = machine.Vector(pc::CtrlBreakVector);
+    outcome.stepsLeft = host.StepsLeft();
+    return outcome;
+}
+
+std::string Describe(const Outcome& outcome) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "exit %d, mode %02X, cursor word %04X, shape %04X, CRTC %02X %02X %02X %02X, beeps %u, "
+                  "queued %zu, steps left %d",
+                  outcome.exitCode, outcome.videoMode, outcome.cursorWord, outcome.cursorShape, outcome.crtc[0],
+                  outcome.crtc[1], outcome.crtc[2], outcome.crtc[3], outcome.beeps, outcome.queuedKeys,
+                  outcome.stepsLeft ? 1 : 0);
+    return text;
+}
+
+}  // namespace scenario
