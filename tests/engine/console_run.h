@@ -1,0 +1,30 @@
+// Runs a piece of console code as a program on a modelled PC, after the
+// start-up that every program does (vector saved, console set up).
+#pragma once
+
+#include <functional>
+
+#include "console/console.h"
+#include "console/console_state.h"
+#include "model/machine.h"
+#include "viewer/end_program.h"
+
+namespace fixture {
+
+inline int RunConsole(model::Machine& machine, const std::function<void()>& body) {
+    return machine.Run([&] {
+        SaveBreakVector();
+        ConsoleInit();
+        body();
+    });
+}
+
+// Fills the displayed text screen with a pattern, so that a cell that the
+// console must leave alone shows when it is touched.
+inline void FillPattern(model::Machine& machine) {
+    for (int at = 0; at < machine.Rows() * machine.Columns(); ++at)
+        machine.SetWord(machine.DisplayedSegment(), static_cast<std::uint16_t>(2 * at),
+                        static_cast<std::uint16_t>(0x0200 | (at & 0xFF)));
+}
+
+}  // namespace fixture
