@@ -1,19 +1,15 @@
 // Line feed and beep, the two character rules that call the BIOS.
 #include "console/character_rules.h"
+#include "console/scroll_window.h"
 #include "platform/pc.h"
 #include "platform/pc_addresses.h"
 
 void LineFeed(CursorPosition& cursor) {
     if (cursor.row < ConsoleWindow.bottom) {
         ++cursor.row;
-        return;
+    } else {
+        ScrollWindowUp(1);
     }
-    pc::Registers regs;
-    regs.ax = 0x0601;
-    regs.bx = pc::Registers::Word(CurrentAttribute, 0);
-    regs.cx = pc::Registers::Word(ConsoleWindow.top, ConsoleWindow.left);
-    regs.dx = pc::Registers::Word(ConsoleWindow.bottom, ConsoleWindow.right);
-    pc::CallInterrupt(pc::VideoService, regs);
 }
 
 void Beep() {

@@ -28,6 +28,14 @@ struct ViewerConfig {
     std::uint8_t* strip;
 };
 
+// The width of a strip made of pages giving these column counts.
+template <std::size_t N>
+constexpr int StripWidthOf(const std::uint8_t (&pageColumns)[N]) {
+    int sum = 0;
+    for (std::uint8_t columns : pageColumns) sum += columns;
+    return sum;
+}
+
 // A counted string (length byte, then the characters) made from a literal.
 template <std::size_t N>
 struct CountedText {

@@ -11,12 +11,7 @@ constexpr std::int16_t PanStep = 2;
 constexpr std::int16_t MaxViewOffset = StripWidth - 81;  // 159: the strip's last column never shows
 constexpr auto CreditLine = MakeCountedText("THiZ VaNTiLORE WUZ CoDED BY QuiNDAX - ANSi BY QuiNDAX");
 
-constexpr int SumOfPageColumns() {
-    int sum = 0;
-    for (std::uint8_t columns : PageColumns) sum += columns;
-    return sum;
-}
-static_assert(SumOfPageColumns() == StripWidth, "the strip is as wide as its pages' columns");
+static_assert(StripWidthOf(PageColumns) == StripWidth, "the strip is as wide as its pages' columns");
 static_assert(MaxViewOffset == 159, "highest view offset");
 
 std::uint8_t WorkingPages[Strip240PageCount][PageBytes];
