@@ -1,22 +1,5 @@
-// Runs strip240 on the modelled PC. Until the terminal display exists the
-// keyboard answers Esc at once.
-#include "model/machine.h"
+// strip240 in the terminal it is started from.
 #include "programs/strip240/strip240.h"
+#include "terminal/run_in_terminal.h"
 
-namespace {
-
-class EscKeyboard : public model::MachineHost {
-    void KeyboardPolled(model::Machine& machine, bool) override {
-        if (!pressed_) pressed_ = machine.QueueKey(0x011B);
-    }
-    bool pressed_ = false;
-};
-
-}  // namespace
-
-int main() {
-    model::Machine machine;
-    EscKeyboard keyboard;
-    machine.SetHost(&keyboard);
-    return machine.Run([] { Strip240Main(); });
-}
+int main() { return terminal::RunInTerminal("strip240", [] { Strip240Main(); }); }

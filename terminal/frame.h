@@ -1,0 +1,44 @@
+// One picture of the modelled PC's monitor: the 80x25 text cells that the
+// current mode displays and where the hardware cursor stands.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace model {
+class Machine;
+}
+
+namespace terminal {
+
+constexpr int FrameColumns = 80;
+constexpr int FrameRows = 25;
+
+// Character code in the low byte, attribute in the high byte, as in video
+// memory.
+using CellWord = std::uint16_t;
+
+struct Frame {
+    std::array<CellWord, FrameColumns * FrameRows> cells{};
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    bool cursorShown = false;
+
+    CellWord& At(int row, int column) { return cells[static_cast<std::size_t>(row * FrameColumns + column)]; }
+    CellWord At(int row, int column) const { return cells[static_cast<std::size_t>(row * FrameColumns + column)]; }
+    bool operator==(const Frame&) const = default;
+};
+
+inline std::uint8_t CharacterOf(CellWord cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
+inline std::uint8_t AttributeOf(CellWord cell) { return static_cast<std::uint8_t>(cell >> 8); }
+inline CellWord MakeCell(std::uint8_t character, std::uint8_t attribute) {
+    return static_cast<CellWord>((attribute << 8) | character);
+}
+
+// The screen as the machine shows it now. Columns and rows past the mode's
+// size are black blanks; a graphics mode shows a black screen. The cursor is
+// shown where the CRTC puts it, unless its shape hides it or it lies off
+// the screen.
+Frame CaptureFrame(const model::Machine& machine);
+
+}  // namespace terminal

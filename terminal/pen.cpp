@@ -1,0 +1,70 @@
+#include "terminal/pen.h"
+
+#include "terminal/vga_palette.h"
+
+namespace terminal {
+
+namespace {
+
+void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+void AppendColour(std::string& out, int colour, bool foreground, ColourDepth depth) {
+    if (colour == DefaultColour) {
+        out += foreground ? "39" : "49";
+        return;
+    }
+    switch (depth) {
+        case ColourDepth::TrueColour: {
+            const Rgb rgb = VgaColour(colour);
+            out += foreground ? "38;2;" : "48;2;";
+            AppendNumber(out, rgb.red);
+            out += ';';
+            AppendNumber(out, rgb.green);
+            out += ';';
+            AppendNumber(out, rgb.blue);
+            break;
+        }
+        case ColourDepth::Palette256:
+            out += foreground ? "38;5;" : "48;5;";
+            AppendNumber(out, Nearest256Colour(colour));
+            break;
+        case ColourDepth::Ansi16: {
+            const int base = foreground ? (colour >= 8 ? 90 : 30) : (colour >= 8 ? 100 : 40);
+            AppendNumber(out, base + AnsiColourNumber(colour));
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+Pen PenForAttribute(std::uint8_t attribute) {
+    return {attribute & 0x0F, (attribute >> 4) & 0x07, (attribute & 0x80) != 0};
+}
+
+void AppendPenChange(std::string& out, const Pen& from, bool fromKnown, const Pen& to, ColourDepth depth) {
+    if (fromKnown && from == to) return;
+    const Pen reset;
+    const Pen& base = fromKnown ? from : reset;
+    std::string parameters = fromKnown ? "" : "0";
+    const auto separate = [&parameters] {
+        if (!parameters.empty()) parameters += ';';
+    };
+    if (to.foreground != base.foreground) {
+        separate();
+        AppendColour(parameters, to.foreground, true, depth);
+    }
+    if (to.background != base.background) {
+        separate();
+        AppendColour(parameters, to.background, false, depth);
+    }
+    if (to.blink != base.blink) {
+        separate();
+        parameters += to.blink ? "5" : "25";
+    }
+    out += "\x1b[";
+    out += parameters;
+    out += 'm';
+}
+
+}  // namespace terminal

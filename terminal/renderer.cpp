@@ -1,0 +1,187 @@
+#include "terminal/renderer.h"
+
+#include <algorithm>
+
+#include "terminal/cp437_glyphs.h"
+#include "terminal/cursor_moves.h"
+
+namespace terminal {
+
+namespace {
+
+constexpr const char* BeginUpdate = "\x1b[?2026h";  // synchronized output: hold the picture
+constexpr const char* EndUpdate = "\x1b[?2026l";
+constexpr const char* HideCursor = "\x1b[?25l";
+constexpr const char* ShowCursor = "\x1b[?25h";
+
+std::size_t Index(int row, int column) { return static_cast<std::size_t>(row * FrameColumns + column); }
+
+std::string Csi(int count, char final) {
+    return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final;
+}
+
+}  // namespace
+
+Renderer::Renderer(ColourDepth depth) : depth_(depth) { screen_.cells.fill(UnknownCell); }
+
+void Renderer::SetTerminalSize(int columns, int rows) {
+    terminalColumns_ = std::max(columns, 1);
+    terminalRows_ = std::max(rows, 1);
+    width_ = std::min(terminalColumns_, FrameColumns);
+    height_ = std::min(terminalRows_, FrameRows);
+    valid_ = false;
+}
+
+std::string Renderer::Render(const Frame& frame) {
+    std::string body;
+    const bool repainting = !valid_;
+    if (repainting) Repaint(body);
+
+    bool cellsDiffer = false;
+    for (int row = 0; row < height_ && !cellsDiffer; ++row)
+        for (int column = 0; column < width_; ++column)
+            if (screen_.cells[Index(row, column)] != frame.At(row, column)) {
+                cellsDiffer = true;
+                break;
+            }
+
+    if (cellsDiffer) {
+        const int shift = DetectPan(screen_.cells, frame.cells, FrameColumns, width_, height_);
+        for (int row = 0; row < height_; ++row) {
+            if (shift == 0) {
+                PaintRow(screen_, frame, row, body);
+                continue;
+            }
+            // A row shifts only when that is cheaper than painting it as it is.
+            Screen plain = screen_;
+            std::string plainBytes;
+            PaintRow(plain, frame, row, plainBytes);
+            Screen shifted = screen_;
+            std::string shiftedBytes;
+            ShiftRow(shifted, row, shift, shiftedBytes);
+            PaintRow(shifted, frame, row, shiftedBytes);
+            if (shiftedBytes.size() < plainBytes.size()) {
+                screen_ = shifted;
+                body += shiftedBytes;
+            } else {
+                screen_ = plain;
+                body += plainBytes;
+            }
+        }
+    }
+
+    const bool cursorWanted = frame.cursorShown && frame.cursorRow < height_ && frame.cursorColumn < width_;
+    const int cursorRow = std::min(frame.cursorRow, height_ - 1);
+    const int cursorColumn = std::min(frame.cursorColumn, width_ - 1);
+    MoveTo(screen_, cursorRow, cursorColumn, body);
+    if (body.empty() && cursorWanted == cursorVisible_) return {};
+
+    std::string out = BeginUpdate;
+    if (cursorVisible_ && (repainting || cellsDiffer)) {
+        out += HideCursor;
+        cursorVisible_ = false;
+    }
+    out += body;
+    if (cursorWanted != cursorVisible_) {
+        out += cursorWanted ? ShowCursor : HideCursor;
+        cursorVisible_ = cursorWanted;
+    }
+    out += EndUpdate;
+    return out;
+}
+
+void Renderer::Repaint(std::string& out) {
+    // Blank the whole terminal in its own colours: outside the 80x25 screen
+    // it shows nothing.
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    screen_.cells.fill(UnknownCell);
+    screen_.pen = Pen{};
+    screen_.penKnown = true;
+    screen_.cursorRow = 0;
+    screen_.cursorColumn = 0;
+    valid_ = true;
+    cursorVisible_ = true;
+}
+
+void Renderer::PaintRow(Screen& screen, const Frame& frame, int row, std::string& out) const {
+    for (int column = 0; column < width_; ++column) {
+        const CellWord cell = frame.At(row, column);
+        if (screen.cells[Index(row, column)] == cell) continue;
+        if (!RewriteGap(screen, frame, row, column, out)) MoveTo(screen, row, column, out);
+        PutCell(screen, row, column, cell, out);
+    }
+}
+
+bool Renderer::RewriteGap(Screen& screen, const Frame& frame, int row, int column, std::string& out) const {
+    if (screen.cursorRow != row || screen.cursorColumn == UnknownPosition || screen.cursorColumn >= column ||
+        !screen.penKnown)
+        return false;
+    std::string gap;
+    for (int between = screen.cursorColumn; between < column; ++between) {
+        const CellWord cell = frame.At(row, between);
+        if (PenForAttribute(AttributeOf(cell)) != screen.pen) return false;
+        gap += Cp437Glyph(CharacterOf(cell));
+    }
+    std::string move;
+    AppendCursorMove(move, screen.cursorRow, screen.cursorColumn, row, column);
+    if (gap.size() >= move.size()) return false;
+    out += gap;
+    screen.cursorColumn = column;
+    return true;
+}
+
+void Renderer::ShiftRow(Screen& screen, int row, int shift, std::string& out) const {
+    const int count = std::abs(shift);
+    const bool widerThanFrame = terminalColumns_ > FrameColumns;
+    ShownCell* cells = &screen.cells[Index(row, 0)];
+    if (shift > 0) {
+        // Delete characters at the row's start: the row moves left and the
+        // terminal's right margin takes blanks in the pen's background, which
+        // beyond the frame must be the terminal's own.
+        MoveTo(screen, row, 0, out);
+        if (widerThanFrame) SetPen(screen, Pen{screen.pen.foreground, DefaultColour, screen.pen.blink}, out);
+        out += Csi(count, 'P');
+        std::copy(cells + count, cells + width_, cells);
+        std::fill(cells + width_ - count, cells + width_, UnknownCell);
+    } else {
+        if (widerThanFrame) {
+            // What the insertion pushes past the frame's right edge must be
+            // blanks in the terminal's own colours: blank it first.
+            MoveTo(screen, row, FrameColumns - count, out);
+            SetPen(screen, Pen{screen.pen.foreground, DefaultColour, screen.pen.blink}, out);
+            out += Csi(count, 'X');
+        }
+        MoveTo(screen, row, 0, out);
+        out += Csi(count, '@');
+        std::copy_backward(cells, cells + width_ - count, cells + width_);
+        std::fill(cells, cells + count, UnknownCell);
+    }
+}
+
+void Renderer::MoveTo(Screen& screen, int row, int column, std::string& out) const {
+    AppendCursorMove(out, screen.cursorRow, screen.cursorColumn, row, column);
+    screen.cursorRow = row;
+    screen.cursorColumn = column;
+}
+
+void Renderer::SetPen(Screen& screen, const Pen& pen, std::string& out) const {
+    AppendPenChange(out, screen.pen, screen.penKnown, pen, depth_);
+    screen.pen = pen;
+    screen.penKnown = true;
+}
+
+void Renderer::PutCell(Screen& screen, int row, int column, CellWord cell, std::string& out) const {
+    SetPen(screen, PenForAttribute(AttributeOf(cell)), out);
+    out += Cp437Glyph(CharacterOf(cell));
+    screen.cells[Index(row, column)] = cell;
+    // At the terminal's last column the cursor does not advance (or waits to
+    // wrap): its place is not known until the next absolute move.
+    if (column + 1 >= terminalColumns_) {
+        screen.cursorRow = UnknownPosition;
+        screen.cursorColumn = UnknownPosition;
+    } else {
+        screen.cursorColumn = column + 1;
+    }
+}
+
+}  // namespace terminal

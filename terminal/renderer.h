@@ -1,0 +1,65 @@
+// Turns frames of the modelled screen into terminal output. It remembers
+// what the terminal shows, so that each frame sends only what changed:
+// cells that differ, colours only when they change, short cursor moves,
+// and a horizontal pan as a shift of each row plus the cells it uncovers.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "terminal/colour_depth.h"
+#include "terminal/frame.h"
+#include "terminal/pan_detection.h"
+#include "terminal/pen.h"
+
+namespace terminal {
+
+class Renderer {
+public:
+    explicit Renderer(ColourDepth depth);
+
+    // The terminal's size; the frame is drawn at its top-left, clipped to
+    // it. Forgets what the terminal shows.
+    void SetTerminalSize(int columns, int rows);
+
+    // The next Render repaints the whole terminal: after the terminal was
+    // cleared, resized or handed to another program.
+    void Invalidate() { valid_ = false; }
+
+    // The bytes that bring the terminal from what it shows to frame, in one
+    // synchronized update; empty when it already shows frame.
+    std::string Render(const Frame& frame);
+
+    ColourDepth Depth() const { return depth_; }
+
+private:
+    // What the terminal shows and where its cursor and pen stand.
+    struct Screen {
+        std::array<ShownCell, FrameColumns * FrameRows> cells;
+        Pen pen;
+        bool penKnown = false;
+        int cursorRow = -1;
+        int cursorColumn = -1;
+    };
+
+    void Repaint(std::string& out);
+    void PaintRow(Screen& screen, const Frame& frame, int row, std::string& out) const;
+    void ShiftRow(Screen& screen, int row, int shift, std::string& out) const;
+    void MoveTo(Screen& screen, int row, int column, std::string& out) const;
+    void SetPen(Screen& screen, const Pen& pen, std::string& out) const;
+    void PutCell(Screen& screen, int row, int column, CellWord cell, std::string& out) const;
+    // Rewrites the unchanged cells between the cursor and column when that is
+    // shorter than moving over them; true when it did.
+    bool RewriteGap(Screen& screen, const Frame& frame, int row, int column, std::string& out) const;
+
+    ColourDepth depth_;
+    int terminalColumns_ = FrameColumns;
+    int terminalRows_ = FrameRows;
+    int width_ = FrameColumns;   // frame columns that fit on the terminal
+    int height_ = FrameRows;     // frame rows that fit on the terminal
+    bool valid_ = false;
+    bool cursorVisible_ = true;  // as the terminal shows it; unknown counts as visible
+    Screen screen_;
+};
+
+}  // namespace terminal

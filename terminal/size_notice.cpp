@@ -1,0 +1,35 @@
+#include "terminal/size_notice.h"
+
+#include <algorithm>
+
+namespace terminal {
+
+namespace {
+
+void AppendCentred(std::string& out, const std::string& line, int row, TerminalSize size) {
+    const std::string shown = line.substr(0, static_cast<std::size_t>(size.columns));
+    const int column = (size.columns - static_cast<int>(shown.size())) / 2;
+    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H" + shown;
+}
+
+}  // namespace
+
+bool TooSmall(TerminalSize size) { return size.columns < NeededSize.columns || size.rows < NeededSize.rows; }
+
+std::string SizeNoticeFirstLine() { return "Terminal too small"; }
+
+std::string SizeNoticeSecondLine(TerminalSize size) {
+    return "needs " + std::to_string(NeededSize.columns) + "x" + std::to_string(NeededSize.rows) + ", has " +
+           std::to_string(size.columns) + "x" + std::to_string(size.rows);
+}
+
+std::string SizeNoticeBytes(TerminalSize size) {
+    std::string out = "\x1b[?2026h\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    const int top = std::max(0, (size.rows - 2) / 2);
+    AppendCentred(out, SizeNoticeFirstLine(), top, size);
+    if (size.rows > 1) AppendCentred(out, SizeNoticeSecondLine(size), top + 1, size);
+    out += "\x1b[?2026l";
+    return out;
+}
+
+}  // namespace terminal

@@ -1,0 +1,23 @@
+// What a terminal too small for the 80x25 screen shows instead: a short
+// notice, centred, of the size it needs and the size it has.
+#pragma once
+
+#include <string>
+
+#include "terminal/terminal_device.h"
+
+namespace terminal {
+
+constexpr TerminalSize NeededSize{80, 25};
+
+bool TooSmall(TerminalSize size);
+
+// The notice's lines, e.g. "Terminal too small" and "needs 80x25, has 60x20".
+std::string SizeNoticeFirstLine();
+std::string SizeNoticeSecondLine(TerminalSize size);
+
+// The bytes that clear the terminal and show the notice centred on it, each
+// line cut to the terminal's width.
+std::string SizeNoticeBytes(TerminalSize size);
+
+}  // namespace terminal

@@ -1,0 +1,48 @@
+#include "terminal/vga_palette.h"
+
+namespace terminal {
+
+namespace {
+
+constexpr Rgb Palette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+constexpr std::uint8_t CubeLevels[6] = {0, 95, 135, 175, 215, 255};
+
+int DistanceSquared(Rgb a, Rgb b) {
+    const int red = a.red - b.red, green = a.green - b.green, blue = a.blue - b.blue;
+    return red * red + green * green + blue * blue;
+}
+
+}  // namespace
+
+Rgb VgaColour(int index) { return Palette[index & 0x0F]; }
+
+Rgb Xterm256Colour(int entry) {
+    if (entry >= 232) {
+        const auto grey = static_cast<std::uint8_t>(8 + 10 * (entry - 232));
+        return {grey, grey, grey};
+    }
+    const int cube = entry - 16;
+    return {CubeLevels[cube / 36], CubeLevels[cube / 6 % 6], CubeLevels[cube % 6]};
+}
+
+int Nearest256Colour(int index) {
+    const Rgb wanted = VgaColour(index);
+    int best = 16;
+    for (int entry = 17; entry < 256; ++entry)
+        if (DistanceSquared(Xterm256Colour(entry), wanted) < DistanceSquared(Xterm256Colour(best), wanted))
+            best = entry;
+    return best;
+}
+
+int AnsiColourNumber(int index) {
+    const int low = index & 0x07;
+    return ((low & 1) << 2) | (low & 2) | ((low & 4) >> 2);
+}
+
+}  // namespace terminal
