@@ -1,0 +1,64 @@
+// Every shared scenario on the host build and on the .COM program on an
+// emulated CPU: both must leave the same outcome.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "programs/strip240/strip240.h"
+#include "programs/strip280/strip280.h"
+#include "tests/dos/com_runner.h"
+#include "tests/scenario/shared_scenarios.h"
+
+namespace {
+
+const std::vector<std::uint8_t>& ComImage(scenario::Program program) {
+    static const std::vector<std::uint8_t> strip280 = dostest::ReadComFile(STRIP280_COM_PATH);
+    static const std::vector<std::uint8_t> strip240 = dostest::ReadComFile(STRIP240_COM_PATH);
+    return program == scenario::Program::Strip280 ? strip280 : strip240;
+}
+
+// The first cell where two text buffers differ, for a failure message.
+std::string FirstDifference(const std::vector<std::uint8_t>& host, const std::vector<std::uint8_t>& dos) {
+    for (std::size_t at = 0; at + 1 < host.size() && at + 1 < dos.size(); at += 2) {
+        if (host[at] == dos[at] && host[at + 1] == dos[at + 1]) continue;
+        char text[100];
+        std::snprintf(text, sizeof text, "cell %zu (row %zu, column %zu): host %02X/%02X, DOS %02X/%02X", at / 2,
+                      at / 160, at % 160 / 2, host[at], host[at + 1], dos[at], dos[at + 1]);
+        return text;
+    }
+    return host.size() == dos.size() ? "none" : "sizes differ";
+}
+
+class ComScenario : public testing::TestWithParam<scenario::NamedScenario> {};
+
+TEST_P(ComScenario, SameOutcomeAsTheHostBuild) {
+    const scenario::NamedScenario& named = GetParam();
+    const ViewerConfig& config = named.program == scenario::Program::Strip280 ? Strip280Config : Strip240Config;
+    const scenario::Outcome host = scenario::Run(named.powerOn, named.script, scenario::NativeRunner(config));
+    const scenario::Outcome dos =
+        scenario::Run(named.powerOn, named.script, dostest::ComRunner(ComImage(named.program)));
+
+    EXPECT_EQ(dos.exitCode, host.exitCode);
+    EXPECT_EQ(dos.colourText, host.colourText) << "colour text: " << FirstDifference(host.colourText, dos.colourText);
+    EXPECT_EQ(dos.monoText, host.monoText) << "mono text: " << FirstDifference(host.monoText, dos.monoText);
+    EXPECT_EQ(dos.videoMode, host.videoMode);
+    EXPECT_EQ(dos.cursorWord, host.cursorWord);
+    EXPECT_EQ(dos.cursorShape, host.cursorShape);
+    EXPECT_EQ(dos.crtc, host.crtc);
+    EXPECT_EQ(dos.beeps, host.beeps);
+    EXPECT_EQ(dos.queuedKeys, host.queuedKeys);
+    EXPECT_EQ(dos.stepsLeft, host.stepsLeft);
+    // While the program still runs its own hook is installed, at its own address.
+    if (host.exitCode != scenario::Outcome::StillRunning) {
+        EXPECT_EQ(dos.breakVector, host.breakVector);
+    } else {
+        EXPECT_EQ(dos.breakVector.segment, dostest::ProgramSegment);
+    }
+    EXPECT_FALSE(host.stepsLeft) << scenario::Describe(host);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ComScenario, testing::ValuesIn(scenario::SharedScenarios()),
+                         [](const testing::TestParamInfo<scenario::NamedScenario>& info) { return info.param.name; });
+
+}  // namespace
