@@ -9,7 +9,7 @@ namespace terminal {
 namespace {
 
 constexpr std::uint8_t Esc = 0x1B;
-// No key sequence is longer; a longer one is dropped as garbage.
+// No key sequence is longer; a longer one is skipped as garbage.
 constexpr std::size_t LongestSequence = 32;
 
 void AddKey(std::vector<InputEvent>& events, KeyCode code) {
@@ -106,11 +106,23 @@ KeyCode KeypadKey(std::uint8_t final) {
 
 void KeyDecoder::Feed(const std::uint8_t* bytes, std::size_t count, std::vector<InputEvent>& events) {
     for (std::size_t i = 0; i < count; ++i) {
-        held_.push_back(bytes[i]);
+        const std::uint8_t byte = bytes[i];
+        if (skippingSequence_) {
+            if (byte >= 0x20 && byte <= 0x7E) {
+                skippingSequence_ = byte < 0x40;
+                continue;
+            }
+            skippingSequence_ = false;
+        }
+        held_.push_back(byte);
         while (!held_.empty()) {
             const std::size_t taken = DecodeOne(events);
             if (taken == 0) break;
             held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(taken));
+        }
+        if (held_.size() >= LongestSequence) {
+            held_.clear();
+            skippingSequence_ = true;
         }
     }
 }
@@ -167,7 +179,7 @@ std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& events) c
     while (at < held_.size() && held_[at] >= 0x30 && held_[at] <= 0x3F) ++at;  // parameters
     const std::size_t parametersEnd = at;
     while (at < held_.size() && held_[at] >= 0x20 && held_[at] <= 0x2F) ++at;  // intermediates
-    if (at == held_.size()) return held_.size() >= LongestSequence ? held_.size() : 0;
+    if (at == held_.size()) return 0;
     const std::uint8_t final = held_[at];
     if (final < 0x40 || final > 0x7E) return at;  // broken off: drop it, the byte starts afresh
     const bool plain = parametersEnd == at;  // no intermediates
@@ -188,7 +200,7 @@ std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& events) c
 std::size_t KeyDecoder::DecodeSingleShift(std::vector<InputEvent>& events) const {
     std::size_t at = 2;
     while (at < held_.size() && ((held_[at] >= '0' && held_[at] <= '9') || held_[at] == ';')) ++at;
-    if (at == held_.size()) return held_.size() >= LongestSequence ? held_.size() : 0;
+    if (at == held_.size()) return 0;
     const std::uint8_t final = held_[at];
     const Parameters parameters = ParseParameters(held_.data() + 2, held_.data() + at);
     // "SS3 5P" and "SS3 1;5P": the modifier is the last parameter.

@@ -51,6 +51,9 @@ private:
 
     ControlCharacters controls_;
     std::vector<std::uint8_t> held_;
+    // After an overlong sequence was dropped, the rest of it is skipped up to
+    // and with its final byte.
+    bool skippingSequence_ = false;
 };
 
 }  // namespace terminal

@@ -1,0 +1,215 @@
+// The renderer's output fed into a real terminal emulator: after every frame
+// the emulator's cells, colours and cursor must be those of the frame, and
+// the terminal outside the 80x25 screen must show nothing.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "terminal/cp437_glyphs.h"
+#include "terminal/renderer.h"
+#include "terminal/vga_palette.h"
+#include "vterm_screen.h"
+
+using namespace terminal;
+
+namespace {
+
+// In 256 colours the palette entry counts (the emulator's cube is not
+// xterm's); otherwise the colour as the terminal shows it.
+bool SameColour(const Rgb& seen, int seenEntry, int vga, ColourDepth depth) {
+    if (depth == ColourDepth::Palette256) return seenEntry == Nearest256Colour(vga);
+    return seen == VgaColour(vga);
+}
+
+std::string CellMismatch(const VtermScreen& screen, int row, int column, const Frame& frame, ColourDepth depth) {
+    const SeenCell seen = screen.Cell(row, column);
+    std::ostringstream why;
+    if (row >= FrameRows || column >= FrameColumns) {
+        if (seen.character != 0 && seen.character != U' ') why << "character outside the screen ";
+        if (!seen.defaultBackground) why << "coloured background outside the screen ";
+    } else {
+        const CellWord cell = frame.At(row, column);
+        const std::uint8_t attribute = AttributeOf(cell);
+        const char32_t wanted = Cp437CodePoint(CharacterOf(cell));
+        const bool blank = wanted == U' ';
+        if (seen.character != wanted && !(blank && seen.character == 0)) why << "character ";
+        if (!blank && !SameColour(seen.foreground, seen.foregroundEntry, attribute & 0x0F, depth)) why << "foreground ";
+        if (seen.defaultBackground || !SameColour(seen.background, seen.backgroundEntry, (attribute >> 4) & 0x07, depth))
+            why << "background ";
+        if (seen.blink != ((attribute & 0x80) != 0)) why << "blink ";
+    }
+    if (why.str().empty()) return "";
+    std::ostringstream where;
+    where << "(" << row << "," << column << "): " << why.str() << "\n";
+    return where.str();
+}
+
+// Every cell of the emulator against the frame; the first mismatches listed.
+::testing::AssertionResult ShowsFrame(const VtermScreen& screen, const Frame& frame, ColourDepth depth) {
+    std::string mismatches;
+    int count = 0;
+    for (int row = 0; row < screen.Rows(); ++row)
+        for (int column = 0; column < screen.Columns(); ++column) {
+            const std::string mismatch = CellMismatch(screen, row, column, frame, depth);
+            if (!mismatch.empty() && ++count <= 8) mismatches += mismatch;
+        }
+    if (frame.cursorShown != screen.CursorVisible()) mismatches += "cursor visibility\n";
+    if (frame.cursorShown && (screen.CursorRow() != frame.cursorRow || screen.CursorColumn() != frame.cursorColumn))
+        mismatches += "cursor position\n";
+    if (mismatches.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << count << " cells differ\n" << mismatches;
+}
+
+// A strip of made-up art, 25 rows of 280 cells: runs of one attribute with
+// block, line and letter characters, as text-mode art has them.
+std::vector<CellWord> MadeUpStrip(int width) {
+    std::mt19937 random(280);
+    const std::uint8_t characters[] = {' ', 0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, 0xC4, 0xCD, 0xBA, 'A', 'x', '.', 0xFE};
+    std::vector<CellWord> strip(static_cast<std::size_t>(width * FrameRows));
+    for (int row = 0; row < FrameRows; ++row) {
+        std::uint8_t attribute = 0x07;
+        for (int column = 0; column < width; ++column) {
+            if (random() % 6 == 0) attribute = static_cast<std::uint8_t>(random() % 0x80);
+            strip[static_cast<std::size_t>(row * width + column)] =
+                MakeCell(characters[random() % sizeof characters], attribute);
+        }
+    }
+    return strip;
+}
+
+Frame ViewOf(const std::vector<CellWord>& strip, int width, int offset) {
+    Frame frame;
+    for (int row = 0; row < FrameRows; ++row)
+        for (int column = 0; column < FrameColumns; ++column)
+            frame.At(row, column) = strip[static_cast<std::size_t>(row * width + offset + column)];
+    return frame;
+}
+
+struct Setting {
+    ColourDepth depth;
+    int columns;
+    int rows;
+};
+
+std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
+    const char* depth = info.param.depth == ColourDepth::TrueColour   ? "TrueColour"
+                        : info.param.depth == ColourDepth::Palette256 ? "Palette256"
+                                                                      : "Ansi16";
+    return std::string(depth) + "_" + std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+}
+
+class RendererInEmulator : public ::testing::TestWithParam<Setting> {
+protected:
+    RendererInEmulator() : screen_(GetParam().columns, GetParam().rows), renderer_(GetParam().depth) {
+        screen_.UseVgaAnsiPalette();
+        renderer_.SetTerminalSize(GetParam().columns, GetParam().rows);
+    }
+    std::string Show(const Frame& frame) {
+        const std::string bytes = renderer_.Render(frame);
+        screen_.Feed(bytes);
+        return bytes;
+    }
+    ::testing::AssertionResult Shows(const Frame& frame) { return ShowsFrame(screen_, frame, GetParam().depth); }
+
+    VtermScreen screen_;
+    Renderer renderer_;
+};
+
+TEST_P(RendererInEmulator, PansBothWaysByOneAndTwoColumnsAsRowShifts) {
+    constexpr int Width = 280;
+    const std::vector<CellWord> strip = MadeUpStrip(Width);
+    const std::size_t repaint = Show(ViewOf(strip, Width, 100)).size();
+    ASSERT_TRUE(Shows(ViewOf(strip, Width, 100)));
+
+    int offset = 100;
+    const int steps[] = {1, 1, 1, 2, 2, -1, -1, -2, -2, -2, 1, -1, 2, -2};
+    for (int step : steps) {
+        offset += step;
+        const Frame frame = ViewOf(strip, Width, offset);
+        const std::string bytes = Show(frame);
+        ASSERT_TRUE(Shows(frame)) << "after a pan by " << step << " to offset " << offset;
+        // A pan is sent as shifts of the rows, far less than a repaint.
+        EXPECT_NE(bytes.find(step > 0 ? "\x1b[" + std::string(step == 1 ? "" : "2") + "P"
+                                      : "\x1b[" + std::string(step == -1 ? "" : "2") + "@"),
+                  std::string::npos)
+            << "pan by " << step;
+        EXPECT_LT(bytes.size() * 4, repaint) << "pan by " << step;
+    }
+}
+
+TEST_P(RendererInEmulator, ShowsEveryGlyphInEveryAttribute) {
+    for (int round = 0; round < 4; ++round) {
+        Frame frame;
+        for (int index = 0; index < FrameColumns * FrameRows; ++index)
+            frame.cells[static_cast<std::size_t>(index)] =
+                MakeCell(static_cast<std::uint8_t>(index + 64 * round), static_cast<std::uint8_t>(index / 8 + 37 * round));
+        Show(frame);
+        ASSERT_TRUE(Shows(frame)) << "round " << round;
+    }
+}
+
+TEST_P(RendererInEmulator, FollowsColourChangesRandomEditsAndTheCursor) {
+    std::mt19937 random(7);
+    Frame frame;
+    for (CellWord& cell : frame.cells) cell = MakeCell(static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()));
+    Show(frame);
+    ASSERT_TRUE(Shows(frame));
+
+    // Only the colours change.
+    for (CellWord& cell : frame.cells) cell = MakeCell(CharacterOf(cell), static_cast<std::uint8_t>(AttributeOf(cell) ^ 0x5A));
+    Show(frame);
+    ASSERT_TRUE(Shows(frame)) << "after colour changes";
+
+    for (int round = 0; round < 40; ++round) {
+        const int edits = static_cast<int>(random() % 60);
+        for (int edit = 0; edit < edits; ++edit)
+            frame.cells[random() % frame.cells.size()] =
+                MakeCell(static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()));
+        frame.cursorShown = random() % 2 == 0;
+        frame.cursorRow = static_cast<int>(random() % FrameRows);
+        frame.cursorColumn = static_cast<int>(random() % FrameColumns);
+        Show(frame);
+        ASSERT_TRUE(Shows(frame)) << "round " << round;
+    }
+}
+
+TEST_P(RendererInEmulator, SendsNothingForAnUnchangedFrameAndRepaintsAfterInvalidate) {
+    const std::vector<CellWord> strip = MadeUpStrip(160);
+    Frame frame = ViewOf(strip, 160, 3);
+    frame.cursorShown = true;
+    frame.cursorRow = 1;
+    Show(frame);
+    EXPECT_EQ(renderer_.Render(frame), "");
+
+    screen_.Feed("\x1b[0m\x1b[2J\x1b[5;5Hsomething else wrote here");
+    renderer_.Invalidate();
+    Show(frame);
+    EXPECT_TRUE(Shows(frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, RendererInEmulator,
+                         ::testing::Values(Setting{ColourDepth::TrueColour, 80, 25},
+                                           Setting{ColourDepth::TrueColour, 100, 30},
+                                           Setting{ColourDepth::Palette256, 80, 25},
+                                           Setting{ColourDepth::Ansi16, 80, 25},
+                                           Setting{ColourDepth::Ansi16, 90, 26}),
+                         SettingName);
+
+TEST(RendererOnSmallTerminal, DrawsTheTopLeftPartAndNothingElse) {
+    VtermScreen screen(50, 12);
+    Renderer renderer(ColourDepth::TrueColour);
+    renderer.SetTerminalSize(50, 12);
+    const std::vector<CellWord> strip = MadeUpStrip(200);
+    for (int offset : {0, 1, 2, 4, 3}) {
+        const Frame frame = ViewOf(strip, 200, offset);
+        screen.Feed(renderer.Render(frame));
+        for (int row = 0; row < 12; ++row)
+            for (int column = 0; column < 50; ++column)
+                ASSERT_EQ(CellMismatch(screen, row, column, frame, ColourDepth::TrueColour), "") << "offset " << offset;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The notice a terminal smaller than 80x25 shows, fed into an emulator of
+// that size.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal/size_notice.h"
+#include "vterm_screen.h"
+
+using namespace terminal;
+
+namespace {
+
+std::string RowText(const VtermScreen& screen, int row) {
+    std::string text;
+    for (int column = 0; column < screen.Columns(); ++column) {
+        const char32_t character = screen.Cell(row, column).character;
+        text += character == 0 ? ' ' : static_cast<char>(character);
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(SizeNotice, IsCentredAndSaysTheSizeNeededAndHad) {
+    EXPECT_TRUE(TooSmall({79, 25}));
+    EXPECT_TRUE(TooSmall({80, 24}));
+    EXPECT_FALSE(TooSmall({80, 25}));
+    EXPECT_FALSE(TooSmall({200, 60}));
+
+    VtermScreen screen(60, 20);
+    screen.Feed("garbage left by the art");
+    screen.Feed(SizeNoticeBytes({60, 20}));
+    EXPECT_EQ(RowText(screen, 9), std::string(21, ' ') + "Terminal too small" + std::string(21, ' '));
+    EXPECT_EQ(RowText(screen, 10), std::string(19, ' ') + "needs 80x25, has 60x20" + std::string(19, ' '));
+    EXPECT_EQ(RowText(screen, 0), std::string(60, ' '));
+}
+
+TEST(SizeNotice, IsCutToATinyTerminal) {
+    VtermScreen screen(10, 1);
+    screen.Feed(SizeNoticeBytes({10, 1}));
+    EXPECT_EQ(RowText(screen, 0), "Terminal t");
+}

@@ -1,0 +1,48 @@
+// A real terminal emulator (libvterm) that the renderer's output is fed
+// into, and what it then shows in each cell.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "terminal/vga_palette.h"
+
+struct VTerm;
+struct VTermScreen;
+
+struct SeenCell {
+    char32_t character = 0;   // 0 for a cell never written
+    terminal::Rgb foreground{};
+    terminal::Rgb background{};
+    int foregroundEntry = -1;  // palette entry when the colour was given as one
+    int backgroundEntry = -1;
+    bool defaultBackground = false;
+    bool blink = false;
+};
+
+class VtermScreen {
+public:
+    VtermScreen(int columns, int rows);
+    ~VtermScreen();
+    VtermScreen(const VtermScreen&) = delete;
+    VtermScreen& operator=(const VtermScreen&) = delete;
+
+    void Feed(std::string_view bytes);
+    // Sets palette entries 0-15 (ANSI order) to the VGA colours, as a
+    // terminal themed after the PC would.
+    void UseVgaAnsiPalette();
+
+    SeenCell Cell(int row, int column) const;
+    int CursorRow() const;
+    int CursorColumn() const;
+    bool CursorVisible() const { return cursorVisible_; }
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+
+private:
+    static int SetTerminalProperty(int property, void* value, void* user);
+    VTerm* vterm_;
+    VTermScreen* screen_;
+    int columns_, rows_;
+    bool cursorVisible_ = true;
+};
