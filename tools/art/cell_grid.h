@@ -1,0 +1,40 @@
+// Text-mode cells (character, attribute) in rows: a page, a strip or a view.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace art {
+
+constexpr int PageWidth = 80;
+constexpr int PageDepth = 25;
+
+struct Cell {
+    std::uint8_t character = 0x20;
+    std::uint8_t attribute = 0x07;
+    bool operator==(const Cell&) const = default;
+};
+
+struct CellGrid {
+    int width = 0;
+    int height = 0;
+    std::vector<Cell> cells;  // row-major
+
+    CellGrid() = default;
+    CellGrid(int columns, int rows) : width(columns), height(rows), cells(static_cast<std::size_t>(columns) * rows) {}
+    Cell& At(int row, int column) { return cells[static_cast<std::size_t>(row) * width + column]; }
+    const Cell& At(int row, int column) const { return cells[static_cast<std::size_t>(row) * width + column]; }
+    bool operator==(const CellGrid&) const = default;
+};
+
+// What a SAUCE record says about a piece of art, and what a page source heads with.
+struct ArtInfo {
+    std::string title;   // at most 35 characters
+    std::string author;  // at most 20
+    std::string group;   // at most 20
+    std::string date;    // CCYYMMDD
+    bool operator==(const ArtInfo&) const = default;
+};
+
+}  // namespace art

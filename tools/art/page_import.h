@@ -1,0 +1,18 @@
+// Brings an imported .BIN or .ANS back as a page source.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tools/art/art_files.h"
+#include "tools/art/page_source.h"
+
+namespace art {
+
+// The art must be 80 x 25 with no blinking cell. The legend keeps the
+// letters of `like` (the page as it was before it left) where it can, and
+// without a SAUCE record the SAUCE facts come from `like` too.
+PageSource PageFromImport(const ImportedArt& art, const std::string& fileName, bool hadSauce,
+                          const std::optional<PageSource>& like);
+
+}  // namespace art

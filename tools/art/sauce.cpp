@@ -1,0 +1,88 @@
+#include "tools/art/sauce.h"
+
+#include "tools/art/cp437.h"
+#include "tools/art/utf8.h"
+
+namespace art {
+
+namespace {
+
+// UTF-8 text to a field of `size` code page 437 bytes, padded with `pad`.
+// Text fields were checked when the source was read; a character with no
+// code page 437 form would show as '?'.
+std::string Field(const std::string& text, std::size_t size, char pad) {
+    std::string bytes;
+    const auto codePoints = DecodeUtf8(text);
+    if (codePoints) {
+        for (char32_t c : *codePoints) {
+            const auto byte = UnicodeToCp437(c);
+            bytes.push_back(static_cast<char>(byte ? *byte : '?'));
+        }
+    }
+    bytes.resize(size, pad);
+    return bytes.substr(0, size);
+}
+
+std::string FieldText(std::string_view bytes) {
+    std::size_t end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) --end;
+    std::string text;
+    for (std::size_t i = 0; i < end; ++i) AppendUtf8(text, Cp437ToUnicode(static_cast<std::uint8_t>(bytes[i])));
+    return text;
+}
+
+void PutWord(std::string& out, std::uint16_t word) {
+    out.push_back(static_cast<char>(word & 0xFF));
+    out.push_back(static_cast<char>(word >> 8));
+}
+
+std::uint32_t ReadLittleEndian(std::string_view bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+}  // namespace
+
+std::string EncodeSauce(const SauceRecord& record) {
+    std::string out = "SAUCE00";
+    out += Field(record.info.title, 35, ' ');
+    out += Field(record.info.author, 20, ' ');
+    out += Field(record.info.group, 20, ' ');
+    out += Field(record.info.date, 8, ' ');
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((record.fileSize >> shift) & 0xFF));
+    out.push_back(static_cast<char>(record.dataType));
+    out.push_back(static_cast<char>(record.fileType));
+    PutWord(out, record.tinfo1);
+    PutWord(out, record.tinfo2);
+    PutWord(out, record.tinfo3);
+    PutWord(out, record.tinfo4);
+    out.push_back(static_cast<char>(record.comments));
+    out.push_back(static_cast<char>(record.flags));
+    out += Field(record.font, 22, '\0');
+    return out;
+}
+
+std::optional<SauceRecord> DecodeSauce(std::string_view file) {
+    if (file.size() < static_cast<std::size_t>(SauceBytes)) return std::nullopt;
+    const std::string_view bytes = file.substr(file.size() - SauceBytes);
+    if (bytes.substr(0, 5) != "SAUCE") return std::nullopt;
+    SauceRecord record;
+    record.info.title = FieldText(bytes.substr(7, 35));
+    record.info.author = FieldText(bytes.substr(42, 20));
+    record.info.group = FieldText(bytes.substr(62, 20));
+    record.info.date = FieldText(bytes.substr(82, 8));
+    record.fileSize = ReadLittleEndian(bytes, 90, 4);
+    record.dataType = static_cast<std::uint8_t>(bytes[94]);
+    record.fileType = static_cast<std::uint8_t>(bytes[95]);
+    record.tinfo1 = static_cast<std::uint16_t>(ReadLittleEndian(bytes, 96, 2));
+    record.tinfo2 = static_cast<std::uint16_t>(ReadLittleEndian(bytes, 98, 2));
+    record.tinfo3 = static_cast<std::uint16_t>(ReadLittleEndian(bytes, 100, 2));
+    record.tinfo4 = static_cast<std::uint16_t>(ReadLittleEndian(bytes, 102, 2));
+    record.comments = static_cast<std::uint8_t>(bytes[104]);
+    record.flags = static_cast<std::uint8_t>(bytes[105]);
+    record.font = FieldText(bytes.substr(106, 22));
+    return record;
+}
+
+}  // namespace art

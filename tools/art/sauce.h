@@ -1,0 +1,37 @@
+// The SAUCE record that ends an art file: 128 bytes after the art and an
+// end-of-file byte 1Ah, text fields in code page 437 padded with spaces.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/art/cell_grid.h"
+
+namespace art {
+
+constexpr int SauceBytes = 128;
+constexpr char EndOfFileByte = 0x1A;
+constexpr std::uint8_t SauceCharacterData = 1, SauceAnsiFile = 1;  // DataType, FileType
+constexpr std::uint8_t SauceBinaryText = 5;                         // DataType; FileType = width / 2
+constexpr std::uint8_t SauceLetterSpacing8 = 0x02;                  // TFlags bits 1-2 = 01
+constexpr std::string_view SauceFont = "IBM VGA";
+
+struct SauceRecord {
+    ArtInfo info;  // UTF-8 here, code page 437 in the file
+    std::uint32_t fileSize = 0;
+    std::uint8_t dataType = 0;
+    std::uint8_t fileType = 0;
+    std::uint16_t tinfo1 = 0, tinfo2 = 0, tinfo3 = 0, tinfo4 = 0;
+    std::uint8_t comments = 0;
+    std::uint8_t flags = 0;
+    std::string font;
+    bool operator==(const SauceRecord&) const = default;
+};
+
+std::string EncodeSauce(const SauceRecord& record);  // 128 bytes
+// The record at the end of a file, when the file ends with one.
+std::optional<SauceRecord> DecodeSauce(std::string_view file);
+
+}  // namespace art

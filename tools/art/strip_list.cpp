@@ -1,0 +1,88 @@
+// Reads strip.txt and the pages it names.
+#include <filesystem>
+
+#include "tools/art/art_error.h"
+#include "tools/art/art_info_fields.h"
+#include "tools/art/file_io.h"
+#include "tools/art/strip_source.h"
+
+namespace art {
+
+namespace {
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+StripPage ReadPageLine(std::string_view line, const std::string& file, int lineNumber, const std::string& folder) {
+    const std::string_view prefix = "page: ";
+    if (line.substr(0, prefix.size()) != prefix) throw ArtError(file, lineNumber, 1, "expected 'page: <file> <columns>'");
+    const std::string_view rest = line.substr(prefix.size());
+    const std::size_t space = rest.rfind(' ');
+    if (space == std::string_view::npos || space == 0) {
+        throw ArtError(file, lineNumber, static_cast<int>(prefix.size()) + 1, "expected '<file> <columns>'");
+    }
+    const std::string_view name = rest.substr(0, space);
+    const std::string_view count = rest.substr(space + 1);
+    const int countColumn = static_cast<int>(prefix.size() + space) + 2;
+    int columns = 0;
+    bool digits = !count.empty() && count.size() <= 2;
+    for (char c : count) {
+        digits = digits && c >= '0' && c <= '9';
+        columns = columns * 10 + (c - '0');
+    }
+    if (!digits || columns < 1 || columns > PageWidth) {
+        throw ArtError(file, lineNumber, countColumn, "a page gives 1 to 80 columns, not '" + std::string(count) + "'");
+    }
+    return StripPage{(std::filesystem::path(folder) / std::string(name)).string(), columns};
+}
+
+}  // namespace
+
+StripList ParseStripList(std::string_view text, const std::string& fileName) {
+    StripList list;
+    list.file = fileName;
+    const auto lines = SplitLines(text);
+    const InfoField fields[] = {TitleField, AuthorField, GroupField, DateField};
+    std::string* values[] = {&list.info.title, &list.info.author, &list.info.group, &list.info.date};
+    const std::string folder = std::filesystem::path(fileName).parent_path().string();
+    int lineNumber = 0;
+    for (int field = 0; field < 4; ++field) {
+        if (lineNumber >= static_cast<int>(lines.size())) {
+            throw ArtError(fileName, lineNumber + 1, 1, "the file ends before '" + std::string(fields[field].name) + ":'");
+        }
+        *values[field] = ReadInfoField(lines[lineNumber], fields[field], fileName, lineNumber + 1);
+        ++lineNumber;
+    }
+    for (; lineNumber < static_cast<int>(lines.size()); ++lineNumber) {
+        if (lines[lineNumber].empty()) continue;
+        list.pages.push_back(ReadPageLine(lines[lineNumber], fileName, lineNumber + 1, folder));
+    }
+    list.lastLine = static_cast<int>(lines.size());
+    return list;
+}
+
+Strip LoadStrip(const std::string& listFile, int expectedPages) {
+    Strip strip;
+    strip.list = ParseStripList(ReadWholeFile(listFile), listFile);
+    const int listed = static_cast<int>(strip.list.pages.size());
+    if (listed == 0 || (expectedPages > 0 && listed != expectedPages)) {
+        const std::string wanted = expectedPages > 0 ? std::to_string(expectedPages) : std::string("at least one");
+        throw ArtError(listFile, strip.list.lastLine, 1,
+                       "the strip needs " + wanted + " pages; this list names " + std::to_string(listed));
+    }
+    for (const StripPage& page : strip.list.pages) {
+        strip.pages.push_back(ParsePageSource(ReadWholeFile(page.file), page.file));
+    }
+    return strip;
+}
+
+}  // namespace art
