@@ -1,0 +1,167 @@
+// dos_screen_check <screenshot.rgb> <cells> [<reference.rgb>]
+//
+// Checks a screenshot of an 80 x 25 text screen (raw 8-bit RGB, 400 rows,
+// 640 or 720 pixels wide) against the cells that should be on it (the output
+// of dos_expected_screen): every cell shows only its attribute's foreground
+// and background colours (VGA palette), blank characters show no foreground,
+// a full block no background. With a reference picture of the same cells
+// drawn by the project's art tool, each cell must also show the same colours
+// with about the same number of foreground pixels (the fonts may differ a
+// little). The cell under a shown cursor is left out.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The 16 text-mode colours of a VGA adapter in its default palette.
+constexpr std::array<Rgb, 16> Palette = {{{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
+                                          {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
+                                          {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
+                                          {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+                                          {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+                                          {0xFF, 0xFF, 0xFF}}};
+
+// DOSBox's DAC has 6 bits a channel.
+bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6; }
+
+constexpr int Columns = 80;
+constexpr int Rows = 25;
+// Foreground pixels of a cell may differ this much between two VGA fonts:
+// 24 pixels, or half of the larger count (DOSBox draws some glyphs smaller:
+// its 254, the small square, is 5 x 7 pixels, the console font's 7 x 9).
+bool AlikeGlyphs(int seen, int drawn) {
+    const int larger = seen > drawn ? seen : drawn;
+    const int tolerance = larger / 2 > 24 ? larger / 2 : 24;
+    return std::abs(seen - drawn) <= tolerance && (seen == 0) == (drawn == 0);
+}
+
+std::vector<std::uint8_t> ReadFile(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "dos_screen_check: cannot read %s\n", path);
+        std::exit(2);
+    }
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct Picture {
+    std::vector<std::uint8_t> rgb;
+    int width = 0, height = 400;
+    Rgb At(int x, int y) const {
+        const std::size_t at = 3 * (static_cast<std::size_t>(y) * width + x);
+        return {rgb[at], rgb[at + 1], rgb[at + 2]};
+    }
+};
+
+Picture ReadPicture(const char* path) {
+    Picture picture;
+    picture.rgb = ReadFile(path);
+    picture.width = static_cast<int>(picture.rgb.size() / 3 / picture.height);
+    if (picture.rgb.size() != 3u * picture.width * picture.height || (picture.width != 640 && picture.width != 720)) {
+        std::fprintf(stderr, "dos_screen_check: %s is not a 640 x 400 or 720 x 400 RGB picture\n", path);
+        std::exit(2);
+    }
+    return picture;
+}
+
+struct CellPixels {
+    int foreground = 0, background = 0, other = 0;
+};
+
+CellPixels Count(const Picture& picture, int row, int column, Rgb foreground, Rgb background) {
+    const int cellWidth = picture.width / Columns, cellHeight = picture.height / Rows;
+    CellPixels count;
+    for (int y = row * cellHeight; y < (row + 1) * cellHeight; ++y) {
+        for (int x = column * cellWidth; x < (column + 1) * cellWidth; ++x) {
+            const Rgb pixel = picture.At(x, y);
+            if (Near(pixel, background)) {
+                ++count.background;  // also when foreground and background are one colour
+            } else if (Near(pixel, foreground)) {
+                ++count.foreground;
+            } else {
+                ++count.other;
+            }
+        }
+    }
+    return count;
+}
+
+bool SamePixels(const Picture& a, const Picture& b, int row, int column) {
+    if (a.width != b.width) return false;
+    const int cellWidth = a.width / Columns, cellHeight = a.height / Rows;
+    for (int y = row * cellHeight; y < (row + 1) * cellHeight; ++y)
+        for (int x = column * cellWidth; x < (column + 1) * cellWidth; ++x)
+            if (!Near(a.At(x, y), b.At(x, y))) return false;
+    return true;
+}
+
+bool Blank(std::uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: dos_screen_check <screenshot.rgb> <cells> [<reference.rgb>]\n");
+        return 2;
+    }
+    const Picture shot = ReadPicture(argv[1]);
+    const std::vector<std::uint8_t> cells = ReadFile(argv[2]);
+    if (cells.size() != 4003) {
+        std::fprintf(stderr, "dos_screen_check: %s is not a screen of cells\n", argv[2]);
+        return 2;
+    }
+    const bool haveReference = argc == 4;
+    const Picture reference = haveReference ? ReadPicture(argv[3]) : Picture{};
+    const bool cursorShown = cells[4000] != 0;
+
+    int wrong = 0, identical = 0;
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            if (cursorShown && row == cells[4001] && column == cells[4002]) continue;
+            const std::uint8_t character = cells[2 * (row * Columns + column)];
+            const std::uint8_t attribute = cells[2 * (row * Columns + column) + 1];
+            const Rgb foreground = Palette[attribute & 0x0F], background = Palette[(attribute >> 4) & 0x07];
+            const bool blinks = (attribute & 0x80) != 0;
+            const CellPixels seen = Count(shot, row, column, foreground, background);
+            const bool sameColour = Near(foreground, background);
+
+            std::string fault;
+            if (seen.other != 0) {
+                fault = "colours not of its attribute";
+            } else if (!sameColour && Blank(character) && seen.foreground != 0) {
+                fault = "foreground in a blank cell";
+            } else if (!sameColour && character == 0xDB && !blinks && seen.background != 0) {
+                fault = "background in a full block";
+            } else if (!sameColour && !Blank(character) && !blinks && seen.foreground == 0) {
+                fault = "no glyph";
+            } else if (haveReference) {
+                const CellPixels drawn = Count(reference, row, column, foreground, background);
+                if (SamePixels(shot, reference, row, column)) ++identical;
+                if (drawn.other != 0) {
+                    fault = "the reference picture shows other colours";
+                } else if (!AlikeGlyphs(seen.foreground, drawn.foreground)) {
+                    fault = "glyph unlike the reference picture's (" + std::to_string(seen.foreground) + " against " +
+                            std::to_string(drawn.foreground) + " foreground pixels)";
+                }
+            }
+            if (fault.empty()) continue;
+            if (++wrong <= 10)
+                std::printf("row %d, column %d (character %02X, attribute %02X): %s\n", row, column, character,
+                            attribute, fault.c_str());
+        }
+    }
+    if (haveReference)
+        std::printf("%d of %d cells pixel for pixel as in the reference picture\n", identical, Rows * Columns);
+    std::printf("%d of %d cells differ\n", wrong, Rows * Columns);
+    return wrong == 0 ? 0 : 1;
+}
