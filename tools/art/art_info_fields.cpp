@@ -20,6 +20,11 @@ std::string ReadInfoField(std::string_view lineText, const InfoField& field, con
     std::size_t bad = 0;
     const auto codePoints = DecodeUtf8(value, &bad);
     if (!codePoints) throw ArtError(file, line, column, "invalid UTF-8");
+    if (field.name == DateField.name) {
+        bool digits = codePoints->size() == 8;
+        for (char32_t c : *codePoints) digits = digits && c >= U'0' && c <= U'9';
+        if (!digits) throw ArtError(file, line, column, "the date must be eight digits, CCYYMMDD");
+    }
     for (std::size_t i = 0; i < codePoints->size(); ++i) {
         const int at = column + static_cast<int>(i);
         if (!UnicodeToCp437((*codePoints)[i]) || (*codePoints)[i] < 0x20) {
@@ -29,11 +34,6 @@ std::string ReadInfoField(std::string_view lineText, const InfoField& field, con
             throw ArtError(file, line, at,
                            "the " + std::string(field.name) + " is longer than " + std::to_string(field.maxLength) + " characters");
         }
-    }
-    if (field.name == DateField.name) {
-        bool digits = codePoints->size() == 8;
-        for (char32_t c : *codePoints) digits = digits && c >= U'0' && c <= U'9';
-        if (!digits) throw ArtError(file, line, column, "the date must be eight digits, CCYYMMDD");
     }
     return std::string(value);
 }

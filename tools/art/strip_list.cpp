@@ -42,7 +42,7 @@ StripPage ReadPageLine(std::string_view line, const std::string& file, int lineN
     if (!digits || columns < 1 || columns > PageWidth) {
         throw ArtError(file, lineNumber, countColumn, "a page gives 1 to 80 columns, not '" + std::string(count) + "'");
     }
-    return StripPage{(std::filesystem::path(folder) / std::string(name)).string(), columns};
+    return StripPage{(std::filesystem::path(folder) / std::string(name)).string(), columns, lineNumber};
 }
 
 }  // namespace
@@ -80,6 +80,9 @@ Strip LoadStrip(const std::string& listFile, int expectedPages) {
                        "the strip needs " + wanted + " pages; this list names " + std::to_string(listed));
     }
     for (const StripPage& page : strip.list.pages) {
+        if (!std::filesystem::is_regular_file(page.file)) {
+            throw ArtError(listFile, page.line, 7, "page file '" + page.file + "' is missing");
+        }
         strip.pages.push_back(ParsePageSource(ReadWholeFile(page.file), page.file));
     }
     return strip;

@@ -17,6 +17,7 @@ namespace art {
 struct StripPage {
     std::string file;  // as found: the list's folder joined with the name
     int columns = PageWidth;
+    int line = 0;  // of its entry in the list
 };
 
 struct StripList {

@@ -1,0 +1,25 @@
+// Small pages for the art tests.
+#pragma once
+
+#include <string>
+
+#include "tools/art/page_source.h"
+
+namespace art_test {
+
+// A page whose cells run through every character and every attribute without
+// the blink bit, skipping `skipped` characters (e.g. those an .ANS file cannot hold).
+inline art::PageSource EveryCellPage(const std::string& skipped = "") {
+    art::PageSource page;
+    page.info = {"every cell", "QuiNDAX", "VaNTiLORE", "20261218"};
+    int next = 0;
+    for (std::size_t i = 0; i < page.cells.cells.size(); ++i) {
+        while (skipped.find(static_cast<char>(next % 256)) != std::string::npos) ++next;
+        page.cells.cells[i] = art::Cell{static_cast<std::uint8_t>(next % 256), static_cast<std::uint8_t>((i * 7) % 128)};
+        ++next;
+    }
+    page.legend = art::LegendForCells(page.cells, {});
+    return page;
+}
+
+}  // namespace art_test
