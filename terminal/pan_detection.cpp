@@ -36,6 +36,9 @@ int DetectPan(std::span<const ShownCell> shown, std::span<const std::uint16_t> w
                 best = shift;
                 bestCount = count;
             }
+            // Nearly every cell that this shift keeps is in place: a pan by
+            // this much, and the search can stop (the usual pan is short).
+            if (count * 10 >= (width - distance) * rows * 9) return best;
         }
     }
     return best;

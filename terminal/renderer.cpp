@@ -52,19 +52,28 @@ std::string Renderer::Render(const Frame& frame) {
                 PaintRow(screen_, frame, row, body);
                 continue;
             }
-            // A row shifts only when that is cheaper than painting it as it is.
-            Screen plain = screen_;
+            // A row shifts only when that is cheaper than painting it as it
+            // is; where the shift leaves far fewer cells to write, it is.
+            const int plainWrites = CellsToWrite(frame, row, 0);
+            const int shiftedWrites = CellsToWrite(frame, row, shift);
+            if (plainWrites == 0) continue;
+            if (shiftedWrites + 8 < plainWrites) {
+                ShiftRow(screen_, row, shift, body);
+                PaintRow(screen_, frame, row, body);
+                continue;
+            }
+            const RowState before = SaveRow(row);
             std::string plainBytes;
-            PaintRow(plain, frame, row, plainBytes);
-            Screen shifted = screen_;
+            PaintRow(screen_, frame, row, plainBytes);
+            const RowState plain = SaveRow(row);
+            LoadRow(row, before);
             std::string shiftedBytes;
-            ShiftRow(shifted, row, shift, shiftedBytes);
-            PaintRow(shifted, frame, row, shiftedBytes);
+            ShiftRow(screen_, row, shift, shiftedBytes);
+            PaintRow(screen_, frame, row, shiftedBytes);
             if (shiftedBytes.size() < plainBytes.size()) {
-                screen_ = shifted;
                 body += shiftedBytes;
             } else {
-                screen_ = plain;
+                LoadRow(row, plain);
                 body += plainBytes;
             }
         }
@@ -88,6 +97,29 @@ std::string Renderer::Render(const Frame& frame) {
     }
     out += EndUpdate;
     return out;
+}
+
+int Renderer::CellsToWrite(const Frame& frame, int row, int shift) const {
+    int count = 0;
+    for (int column = 0; column < width_; ++column) {
+        const int from = column + shift;
+        count += from < 0 || from >= width_ || screen_.cells[Index(row, from)] != frame.At(row, column);
+    }
+    return count;
+}
+
+Renderer::RowState Renderer::SaveRow(int row) const {
+    RowState state{{}, screen_.pen, screen_.penKnown, screen_.cursorRow, screen_.cursorColumn};
+    std::copy_n(&screen_.cells[Index(row, 0)], FrameColumns, state.cells.begin());
+    return state;
+}
+
+void Renderer::LoadRow(int row, const RowState& state) {
+    std::copy(state.cells.begin(), state.cells.end(), &screen_.cells[Index(row, 0)]);
+    screen_.pen = state.pen;
+    screen_.penKnown = state.penKnown;
+    screen_.cursorRow = state.cursorRow;
+    screen_.cursorColumn = state.cursorColumn;
 }
 
 void Renderer::Repaint(std::string& out) {
@@ -116,15 +148,15 @@ bool Renderer::RewriteGap(Screen& screen, const Frame& frame, int row, int colum
     if (screen.cursorRow != row || screen.cursorColumn == UnknownPosition || screen.cursorColumn >= column ||
         !screen.penKnown)
         return false;
+    std::string move;
+    AppendCursorMove(move, screen.cursorRow, screen.cursorColumn, row, column);
     std::string gap;
     for (int between = screen.cursorColumn; between < column; ++between) {
         const CellWord cell = frame.At(row, between);
         if (PenForAttribute(AttributeOf(cell)) != screen.pen) return false;
         gap += Cp437Glyph(CharacterOf(cell));
+        if (gap.size() >= move.size()) return false;
     }
-    std::string move;
-    AppendCursorMove(move, screen.cursorRow, screen.cursorColumn, row, column);
-    if (gap.size() >= move.size()) return false;
     out += gap;
     screen.cursorColumn = column;
     return true;

@@ -42,6 +42,18 @@ private:
         int cursorColumn = -1;
     };
 
+    // What painting one row changes: that row's cells, the pen, the cursor.
+    struct RowState {
+        std::array<ShownCell, FrameColumns> cells;
+        Pen pen;
+        bool penKnown;
+        int cursorRow, cursorColumn;
+    };
+    RowState SaveRow(int row) const;
+    // Cells of the row that differ from what the terminal shows moved by shift.
+    int CellsToWrite(const Frame& frame, int row, int shift) const;
+    void LoadRow(int row, const RowState& state);
+
     void Repaint(std::string& out);
     void PaintRow(Screen& screen, const Frame& frame, int row, std::string& out) const;
     void ShiftRow(Screen& screen, int row, int shift, std::string& out) const;

@@ -47,7 +47,10 @@ void TerminalHost::KeyboardPolled(model::Machine& machine, bool waiting) {
     Refresh(machine, false);
     MoveBacklogToQueue(machine);
     int timeoutMs = 0;
-    if (machine.QueuedKeys() == 0 && backlog_.empty()) timeoutMs = waiting ? BlockedWaitMs : IdleWaitMs;
+    if (machine.QueuedKeys() == 0 && backlog_.empty()) {
+        if (waiting || !keysGiven_) timeoutMs = waiting ? BlockedWaitMs : IdleWaitMs;
+        keysGiven_ = false;
+    }
     if (decoder_.Pending()) timeoutMs = std::min(timeoutMs, MillisecondsUntil(escapeDeadline_));
     ReadInput(machine, timeoutMs);
     MoveBacklogToQueue(machine);
@@ -105,6 +108,7 @@ void TerminalHost::Handle(model::Machine& machine, const InputEvent& event) {
             // Ctrl-Break drops every key not yet read, the ones waiting here too.
             backlog_.clear();
             machine.CtrlBreak();
+            keysGiven_ = true;
             break;
         case InputEvent::Suspend:
             Suspend(true);
@@ -113,7 +117,10 @@ void TerminalHost::Handle(model::Machine& machine, const InputEvent& event) {
 }
 
 void TerminalHost::MoveBacklogToQueue(model::Machine& machine) {
-    while (!backlog_.empty() && machine.QueueKey(backlog_.front())) backlog_.pop_front();
+    while (!backlog_.empty() && machine.QueueKey(backlog_.front())) {
+        backlog_.pop_front();
+        keysGiven_ = true;
+    }
 }
 
 void TerminalHost::Suspend(bool wholeGroup) {

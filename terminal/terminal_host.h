@@ -54,6 +54,10 @@ private:
     bool noticeShown_ = false;
     bool redrawDue_ = true;
     std::uint64_t drawnGeneration_ = 0;
+    // Keys went into the BIOS queue since the last wait: the program is
+    // reading them and draws next, so the status poll that finds the queue
+    // empty must not wait before that frame.
+    bool keysGiven_ = false;
     std::chrono::steady_clock::time_point escapeDeadline_{};
 };
 

@@ -31,13 +31,29 @@ Rgb Xterm256Colour(int entry) {
     return {CubeLevels[cube / 36], CubeLevels[cube / 6 % 6], CubeLevels[cube % 6]};
 }
 
-int Nearest256Colour(int index) {
+namespace {
+
+int SearchNearest256Colour(int index) {
     const Rgb wanted = VgaColour(index);
     int best = 16;
     for (int entry = 17; entry < 256; ++entry)
         if (DistanceSquared(Xterm256Colour(entry), wanted) < DistanceSquared(Xterm256Colour(best), wanted))
             best = entry;
     return best;
+}
+
+struct Nearest256Table {
+    int entries[16];
+    Nearest256Table() {
+        for (int index = 0; index < 16; ++index) entries[index] = SearchNearest256Colour(index);
+    }
+};
+
+}  // namespace
+
+int Nearest256Colour(int index) {
+    static const Nearest256Table table;
+    return table.entries[index & 0x0F];
 }
 
 int AnsiColourNumber(int index) {
