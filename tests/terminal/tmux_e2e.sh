@@ -137,12 +137,19 @@ small_terminal)
   keys Escape
   wait_until "the exit" pane_has "[status=0]"
   ;;
-sigterm)
+sigterm | sighup | crash)
+  # A signal that ends the program, or a crash, leaves the terminal as it was.
+  signal=$(case $case_name in sigterm) echo TERM ;; sighup) echo HUP ;; crash) echo SEGV ;; esac)
   start 80 25 "stty -g > before; '$strip280' & echo \$! > pid; wait \$!; echo \"[status=\$?]\"; stty -g > after; exec sleep 600"
   wait_until "the first view" cursor_hidden
   wait_until "the pid" test -s "$work/pid"
-  kill -TERM "$(cat "$work/pid")"
-  wait_until "the end" pane_has "[status=143]"
+  kill -"$signal" "$(cat "$work/pid")"
+  wait_until "the end" pane_has "[status="
+  case $signal in
+  TERM) pane_has "[status=143]" || fail "not ended by SIGTERM" ;;
+  HUP) pane_has "[status=129]" || fail "not ended by SIGHUP" ;;
+  SEGV) pane_lacks "[status=0]" || fail "a crash reported success" ;;
+  esac
   wait_until "the settings after" test -s "$work/after"
   [ "$(cat "$work/before")" = "$(cat "$work/after")" ] || fail "stty settings differ: $(cat "$work/before") / $(cat "$work/after")"
   [ "$(pane_format '#{cursor_flag}')" = 1 ] || fail "the cursor is not shown again"
