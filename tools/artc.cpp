@@ -51,7 +51,11 @@ std::string ExportArt(const CellGrid& cells, const ArtInfo& info, const std::str
 
 int Compile(const std::vector<std::string>& args) {
     if (args.size() != 4) throw ArtError("artc compile", "usage: artc compile <strip.txt> <program> <pages> <out.cpp>");
-    const Strip strip = LoadStrip(args[0], std::stoi(args[2]));
+    const std::string& pages = args[2];
+    if (pages.empty() || pages.size() > 2 || pages.find_first_not_of("0123456789") != std::string::npos || pages == "0") {
+        throw ArtError("artc compile", "the page count must be a number from 1 to 99, not '" + pages + "'");
+    }
+    const Strip strip = LoadStrip(args[0], std::stoi(pages));
     WriteFileAtomically(args[3], PageRecordsSource(strip, args[1]));
     return 0;
 }

@@ -95,6 +95,16 @@ TEST(RoundTrip, ImportRefusesWhatAPageCannotHold) {
     EXPECT_THROW(PageFromImport(ImportBin(ExportBin(wide, page.info), "w"), "w", true, std::nullopt), ArtError);
 }
 
+TEST(RoundTrip, ABinWithoutSauceComesInAsAPageSourceThatReadsBack) {
+    PageSource page = art_test::EveryCellPage();
+    std::string bytes = ExportBin(page.cells, page.info);
+    bytes.resize(4000);  // the cells alone, as many tools write them
+    const PageSource back = PageFromImport(ImportBin(bytes, "bare.bin"), "bare.bin", false, std::nullopt);
+    const PageSource reread = ParsePageSource(WritePageSource(back), "bare.txt");
+    EXPECT_EQ(reread.cells, page.cells);
+    EXPECT_EQ(reread.info.date, "00000000");
+}
+
 TEST(RoundTrip, AWholeStripExportsAsOneWidePicture) {
     const Strip strip = LoadStrip(ProgramsDir + "/strip280/art/strip.txt", 4);
     const CellGrid cells = ComposeStrip(strip);

@@ -5,6 +5,24 @@
 
 namespace art {
 
+namespace {
+
+// SAUCE fields from other tools may hold control bytes, or a date that is
+// not CCYYMMDD; the page source needs fields it can read back.
+ArtInfo ReadableInfo(ArtInfo info) {
+    for (std::string* field : {&info.title, &info.author, &info.group, &info.date}) {
+        for (char& c : *field) {
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        }
+    }
+    bool digits = info.date.size() == 8;
+    for (char c : info.date) digits = digits && c >= '0' && c <= '9';
+    if (!digits) info.date = "00000000";
+    return info;
+}
+
+}  // namespace
+
 PageSource PageFromImport(const ImportedArt& art, const std::string& fileName, bool hadSauce,
                           const std::optional<PageSource>& like) {
     if (art.cells.width != PageWidth || art.cells.height != PageDepth) {
@@ -21,7 +39,7 @@ PageSource PageFromImport(const ImportedArt& art, const std::string& fileName, b
     }
     PageSource page;
     page.cells = art.cells;
-    page.info = hadSauce || !like ? art.info : like->info;
+    page.info = ReadableInfo(hadSauce || !like ? art.info : like->info);
     page.legend = LegendForCells(page.cells, like ? like->legend : Legend{});
     return page;
 }

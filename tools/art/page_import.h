@@ -11,7 +11,8 @@ namespace art {
 
 // The art must be 80 x 25 with no blinking cell. The legend keeps the
 // letters of `like` (the page as it was before it left) where it can, and
-// without a SAUCE record the SAUCE facts come from `like` too.
+// without a SAUCE record the SAUCE facts come from `like` too. A date that
+// is not CCYYMMDD comes in as 00000000.
 PageSource PageFromImport(const ImportedArt& art, const std::string& fileName, bool hadSauce,
                           const std::optional<PageSource>& like);
 

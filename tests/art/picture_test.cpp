@@ -1,0 +1,98 @@
+// Pictures: cells drawn with their glyphs and colours, written as a PNG that
+// decodes to the same pixels; the console fonts give every code page 437 glyph.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tools/art/png_file.h"
+#include "tools/art/psf_font.h"
+#include "tools/art/text_picture.h"
+
+namespace {
+
+using namespace art;
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) << 24 | static_cast<unsigned char>(bytes[at + 1]) << 16 |
+                                      static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]));
+}
+
+TEST(Picture, CellsAreDrawnInTheirGlyphAndColoursWithBlinkShownAsItsVisibleHalf) {
+    Cp437Font font;
+    font.glyphs['A'].fill(0xF0);  // left half of every scan line
+    CellGrid cells(2, 1);
+    cells.At(0, 0) = Cell{'A', 0x1E};  // yellow on blue
+    cells.At(0, 1) = Cell{'A', 0xCF};  // white on red, blinking
+    const IndexedImage image = DrawCells(cells, font);
+    ASSERT_EQ(image.width, 16);
+    ASSERT_EQ(image.height, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool left = x % 8 < 4;
+            const int expected = x < 8 ? (left ? 14 : 1) : (left ? 15 : 4);
+            ASSERT_EQ(image.pixels[y * 16 + x], expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(image.palette[6], 0xAA5500u);
+}
+
+TEST(Picture, PngChunksCheckOutAndTheImageDataInflatesToThePixels) {
+    IndexedImage image;
+    image.width = 5;
+    image.height = 3;
+    image.palette = VgaPalette;
+    for (int i = 0; i < 15; ++i) image.pixels.push_back(static_cast<std::uint8_t>(i));
+    const std::string png = EncodePng(image);
+    ASSERT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
+    std::string imageData;
+    std::size_t at = 8;
+    std::string types;
+    while (at + 12 <= png.size()) {
+        const std::uint32_t length = BigEndian(png, at);
+        const std::string typed = png.substr(at + 4, 4 + length);
+        const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+        EXPECT_EQ(BigEndian(png, at + 8 + length), crc) << typed.substr(0, 4);
+        types += typed.substr(0, 4) + " ";
+        if (typed.substr(0, 4) == "IDAT") imageData += typed.substr(4);
+        at += 12 + length;
+    }
+    EXPECT_EQ(at, png.size());
+    EXPECT_EQ(types, "IHDR PLTE IDAT IEND ");
+    std::string raw(3 * 6, '\0');
+    uLongf rawSize = raw.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(imageData.data()),
+                         imageData.size()),
+              Z_OK);
+    ASSERT_EQ(rawSize, 18u);
+    for (int y = 0; y < 3; ++y) {
+        EXPECT_EQ(raw[y * 6], '\0');
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(static_cast<int>(raw[y * 6 + 1 + x]), y * 5 + x);
+    }
+}
+
+TEST(Picture, TheConsoleFontsGiveEveryCodePage437Glyph) {
+    const std::vector<std::string> fonts = {"/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
+                                            "/usr/share/consolefonts/Lat15-VGA16.psf.gz"};
+    for (const auto& font : fonts) {
+        if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " is not installed (Debian console-setup-linux)";
+    }
+    const Cp437Font font = LoadCp437Font(fonts);
+    for (int byte = 1; byte < 255; ++byte) {
+        if (byte == 0x20) continue;
+        int lit = 0;
+        for (std::uint8_t line : font.glyphs[byte]) lit += line != 0;
+        EXPECT_GT(lit, 0) << "character " << byte;
+    }
+    for (std::uint8_t line : font.glyphs[0xDB]) EXPECT_EQ(line, 0xFF);  // █
+    // ▀ is the top of the cell and ▄ the bottom, with no line in both.
+    for (int line = 0; line < GlyphHeight; ++line) EXPECT_EQ(font.glyphs[0xDF][line] & font.glyphs[0xDC][line], 0x00) << line;
+    EXPECT_EQ(font.glyphs[0xDF][0], 0xFF);
+    EXPECT_EQ(font.glyphs[0xDF][GlyphHeight - 1], 0x00);
+    EXPECT_EQ(font.glyphs[0xDC][GlyphHeight - 1], 0xFF);
+    EXPECT_EQ(font.glyphs[0xDC][0], 0x00);
+}
+
+}  // namespace
