@@ -1,5 +1,6 @@
 // Chooses the colour letters of a legend: the ones a person already gave,
-// else a letter that hints at the foreground, else the next free one.
+// else for a colour on black the letter of its foreground, else the next
+// free letter that names no colour, so that a "b" always reads "blue".
 #include <set>
 #include <string_view>
 
@@ -17,11 +18,11 @@ constexpr std::u32string_view SpareLetters =
 
 char32_t FreeLetter(std::uint8_t attribute, const std::set<char32_t>& used) {
     const char32_t hint = ForegroundLetters[attribute & 15];
-    if (!used.count(hint)) return hint;
-    for (char32_t letter : ForegroundLetters) {
+    if ((attribute & 0x70) == 0 && !used.count(hint)) return hint;
+    for (char32_t letter : SpareLetters) {
         if (!used.count(letter)) return letter;
     }
-    for (char32_t letter : SpareLetters) {
+    for (char32_t letter : ForegroundLetters) {
         if (!used.count(letter)) return letter;
     }
     return 0;  // not reached: there are more letters than attributes without blink
