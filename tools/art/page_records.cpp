@@ -1,6 +1,7 @@
 #include "tools/art/page_records.h"
 
 #include <cctype>
+#include <filesystem>
 
 namespace art {
 
@@ -35,11 +36,12 @@ std::string PageRecordsSource(const Strip& strip, const std::string& program) {
     std::string prefix = program;
     if (!prefix.empty()) prefix[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(prefix[0])));
     std::string out;
-    out += "// Made by the art compiler from " + strip.list.file + "; edit the art, not this file.\n";
+    out += "// Made by the art compiler from programs/" + program + "/art/" +
+           std::filesystem::path(strip.list.file).filename().string() + "; edit the art, not this file.\n";
     out += "#include \"programs/" + program + "/page_records.h\"\n\n";
     out += "const std::uint8_t " + prefix + "PageRecords[" + prefix + "PageCount * PageRecordBytes] = {\n";
     for (std::size_t p = 0; p < strip.pages.size(); ++p) {
-        out += "    // " + strip.list.pages[p].file + "\n";
+        out += "    // " + std::filesystem::path(strip.list.pages[p].file).filename().string() + "\n";
         const auto record = PageRecord(strip.pages[p].cells);
         for (std::size_t i = 0; i < record.size(); i += 16) {
             out += "   ";
