@@ -76,9 +76,6 @@ class Guest {
 public:
     Guest(Machine& machine, const std::vector<std::uint8_t>& image) : machine_(machine) {
         Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "uc_open");
-        // A 486 has no instruction that a 386 lacks but the compiler's
-        // 686 code would use (cmov and the like): those fault here.
-        Check(uc_ctl_set_cpu_model(uc_, UC_CPU_X86_486), "set the CPU model");
         LoadProgram(image);
         Check(uc_mem_map_ptr(uc_, 0, Machine::MemorySize, UC_PROT_ALL, machine_.Memory()), "map memory");
         AddHooks();
@@ -116,6 +113,8 @@ public:
             } else if (!hardwareVectors_.empty() && (Read(UC_X86_REG_EFLAGS) & InterruptFlag) != 0) {
                 hardwareVectors_.pop_front();
                 EnterKeyboardInterrupt();
+            } else {
+                Fail("the program stopped on its own (hlt)");
             }
         }
     }
@@ -125,7 +124,10 @@ private:
         if (err != UC_ERR_OK) throw std::runtime_error(std::string(what) + ": " + uc_strerror(err));
     }
 
-    [[noreturn]] void Fail(const std::string& what) {
+    [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + Where()); }
+
+    // Where the guest is, and its registers, for a failure message.
+    std::string Where() {
         char where[40];
         std::snprintf(where, sizeof where, " at %04X:%04X", Segment(UC_X86_REG_CS),
                       static_cast<unsigned>(Read(UC_X86_REG_EIP) & 0xFFFF));
@@ -141,7 +143,7 @@ private:
             std::snprintf(text, sizeof text, " %s=%04X", SegmentNames[i], now.segments[i]);
             registers += text;
         }
-        throw std::runtime_error(what + where + ";" + registers);
+        return where + (";" + registers);
     }
 
     void LoadProgram(const std::vector<std::uint8_t>& image) {
@@ -290,9 +292,18 @@ private:
                 CheckHandlerKeptRegisters();
                 break;
             default: {
-                char text[60];
-                std::snprintf(text, sizeof text, "interrupt %02Xh, which the machine does not serve", vector);
-                Fail(text);
+                char text[80];
+                std::snprintf(text, sizeof text, "%s %02Xh%s", vector < 0x10 ? "processor exception" : "interrupt",
+                              vector,
+                              vector == 6 ? " (invalid opcode)"
+                              : vector < 0x10 ? ""
+                                              : ", which the machine does not serve");
+                // The emulator would enter a faulting instruction again and
+                // again: send it where nothing is mapped, which ends it.
+                const std::string message = text + Where();
+                Write16(UC_X86_REG_CS, 0xFFFF);
+                Write(UC_X86_REG_EIP, 0xFFF0);
+                throw std::runtime_error(message);
             }
         }
     }

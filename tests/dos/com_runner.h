@@ -19,9 +19,10 @@ constexpr std::uint16_t ProgramSegment = 0x1000;
 std::vector<std::uint8_t> ReadComFile(const std::string& path);
 
 // A scenario runner for the program image. Throws std::runtime_error when the
-// guest faults, runs an instruction the CPU does not have, raises an
-// interrupt the machine does not serve, takes too long, or has an interrupt
-// handler that does not give back every register as it found it.
+// guest faults, runs an invalid instruction, halts, raises an interrupt the
+// machine does not serve, runs on for half a minute without a service call
+// or interrupt, or has an interrupt handler that does not give back every
+// register as it found it.
 scenario::Runner ComRunner(std::vector<std::uint8_t> image);
 
 }  // namespace dostest
