@@ -171,6 +171,7 @@ std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& events) c
     // The Linux console's F1-F5: "CSI [ A" to "CSI [ E".
     if (held_.size() >= 3 && held_[2] == '[') {
         if (held_.size() < 4) return 0;
+        if (held_[3] < 0x40 || held_[3] > 0x7E) return 3;  // broken off: the byte starts afresh
         if (held_[3] >= 'A' && held_[3] <= 'E')
             AddKey(events, NamedKeyCode(static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + held_[3] - 'A'), 0));
         return 4;
@@ -202,6 +203,7 @@ std::size_t KeyDecoder::DecodeSingleShift(std::vector<InputEvent>& events) const
     while (at < held_.size() && ((held_[at] >= '0' && held_[at] <= '9') || held_[at] == ';')) ++at;
     if (at == held_.size()) return 0;
     const std::uint8_t final = held_[at];
+    if (final < 0x40 || final > 0x7E) return at;  // broken off: the byte starts afresh
     const Parameters parameters = ParseParameters(held_.data() + 2, held_.data() + at);
     // "SS3 5P" and "SS3 1;5P": the modifier is the last parameter.
     const int modifiers = parameters.count == 0 ? 0 : Modifiers(parameters, parameters.count - 1);

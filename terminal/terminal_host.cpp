@@ -38,8 +38,8 @@ void TerminalHost::Finish(model::Machine& machine) {
     if (TakePendingSignals().resized) UpdateSize();
     Refresh(machine, true);
     device_.Write(OrderlyResetBytes);
-    DisarmEmergencyRestore();
     device_.RestoreSettings();
+    DisarmEmergencyRestore();
 }
 
 void TerminalHost::KeyboardPolled(model::Machine& machine, bool waiting) {
@@ -78,24 +78,19 @@ void TerminalHost::Refresh(model::Machine& machine, bool evenWhenTooSmall) {
 }
 
 void TerminalHost::ReadInput(model::Machine& machine, int timeoutMs) {
-    const bool wasPending = decoder_.Pending();
-    if (timeoutMs > 0 && !device_.WaitForInput(timeoutMs)) {
-        // Nothing came: a held Esc whose wait is over is the Esc key.
-        if (wasPending && MillisecondsUntil(escapeDeadline_) == 0) {
-            std::vector<InputEvent> events;
-            decoder_.Expire(events);
-            for (const InputEvent& event : events) Handle(machine, event);
-        }
-        return;
-    }
-    std::uint8_t buffer[4096];
     std::vector<InputEvent> events;
-    for (std::size_t count; (count = device_.ReadAvailable(buffer, sizeof buffer)) > 0;) {
-        decoder_.Feed(buffer, count, events);
-        if (count < sizeof buffer) break;
+    if (timeoutMs <= 0 || device_.WaitForInput(timeoutMs)) {
+        const bool wasPending = decoder_.Pending();
+        std::uint8_t buffer[4096];
+        for (std::size_t count; (count = device_.ReadAvailable(buffer, sizeof buffer)) > 0;) {
+            decoder_.Feed(buffer, count, events);
+            if (count < sizeof buffer) break;
+        }
+        if (!wasPending && decoder_.Pending())
+            escapeDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(EscapeWaitMs);
     }
-    if (!wasPending && decoder_.Pending())
-        escapeDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(EscapeWaitMs);
+    // Nothing more came in time: a held Esc is the Esc key.
+    if (decoder_.Pending() && std::chrono::steady_clock::now() >= escapeDeadline_) decoder_.Expire(events);
     for (const InputEvent& event : events) Handle(machine, event);
 }
 

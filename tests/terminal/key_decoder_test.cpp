@@ -105,6 +105,8 @@ const std::vector<Case>& Cases() {
         {"a broken character gives nothing", "\xc3" "a", {Key(0x1E61)}},
         {"an unknown sequence gives nothing", "\x1b[99~\x1b[?1;2c\x1b[200~x", {Key(0x2D78)}},
         {"a sequence broken by a control byte", "\x1b[1;\x03", {Break}},
+        {"an application-mode sequence broken by Ctrl-Break", "\x1bO\x03", {Break}},
+        {"a console sequence broken by Enter", "\x1b[[\r", {Key(0x1C0D)}},
         {"keys in order", "a\x1b[Cb\x1bOD\r", {Key(0x1E61), Key(0x4D00), Key(0x3062), Key(0x4B00), Key(0x1C0D)}},
         {"a held arrow key", "\x1b[C\x1b[C\x1b[C", {Key(0x4D00), Key(0x4D00), Key(0x4D00)}},
     };
