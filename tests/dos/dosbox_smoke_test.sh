@@ -65,6 +65,10 @@ xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# DOSBox keeps its settings and key mapping under HOME: a fresh one of its
+# own, so that nobody's mapping changes the keys sent here.
+export HOME=$work/home
+mkdir -p "$HOME"
 
 # The batch file: the program, its exact exit code into RC.TXT, then a wait
 # for a key so that the screen the program left can be taken.
@@ -91,6 +95,8 @@ output=surface
 machine=svga_s3
 memsize=4
 captures=$work/capture
+[dos]
+keyboardlayout=none
 [cpu]
 core=normal
 cycles=fixed 20000
