@@ -48,41 +48,17 @@ std::string Renderer::Render(const Frame& frame) {
     if (cellsDiffer) {
         const int shift = DetectPan(screen_.cells, frame.cells, FrameColumns, width_, height_);
         for (int row = 0; row < height_; ++row) {
-            if (shift == 0) {
-                PaintRow(screen_, frame, row, body);
-                continue;
-            }
-            // A row shifts only when that is cheaper than painting it as it
-            // is; where the shift leaves far fewer cells to write, it is.
-            const int plainWrites = CellsToWrite(frame, row, 0);
-            const int shiftedWrites = CellsToWrite(frame, row, shift);
-            if (plainWrites == 0) continue;
-            if (shiftedWrites + 8 < plainWrites) {
-                ShiftRow(screen_, row, shift, body);
-                PaintRow(screen_, frame, row, body);
-                continue;
-            }
-            const RowState before = SaveRow(row);
-            std::string plainBytes;
-            PaintRow(screen_, frame, row, plainBytes);
-            const RowState plain = SaveRow(row);
-            LoadRow(row, before);
-            std::string shiftedBytes;
-            ShiftRow(screen_, row, shift, shiftedBytes);
-            PaintRow(screen_, frame, row, shiftedBytes);
-            if (shiftedBytes.size() < plainBytes.size()) {
-                body += shiftedBytes;
-            } else {
-                LoadRow(row, plain);
-                body += plainBytes;
-            }
+            if (shift == 0)
+                PaintRow(frame, row, body);
+            else
+                PaintRowShiftedOrNot(frame, row, shift, body);
         }
     }
 
     const bool cursorWanted = frame.cursorShown && frame.cursorRow < height_ && frame.cursorColumn < width_;
     const int cursorRow = std::min(frame.cursorRow, height_ - 1);
     const int cursorColumn = std::min(frame.cursorColumn, width_ - 1);
-    MoveTo(screen_, cursorRow, cursorColumn, body);
+    MoveTo(cursorRow, cursorColumn, body);
     if (body.empty() && cursorWanted == cursorVisible_) return {};
 
     std::string out = BeginUpdate;
@@ -106,6 +82,32 @@ int Renderer::CellsToWrite(const Frame& frame, int row, int shift) const {
         count += from < 0 || from >= width_ || screen_.cells[Index(row, from)] != frame.At(row, column);
     }
     return count;
+}
+
+void Renderer::PaintRowShiftedOrNot(const Frame& frame, int row, int shift, std::string& out) {
+    const int plainWrites = CellsToWrite(frame, row, 0);
+    if (plainWrites == 0) return;
+    // Where the shift leaves far fewer cells to write, it is the cheaper way.
+    if (CellsToWrite(frame, row, shift) + 8 < plainWrites) {
+        ShiftRow(row, shift, out);
+        PaintRow(frame, row, out);
+        return;
+    }
+    // Otherwise both ways are tried and the shorter one kept.
+    const RowState before = SaveRow(row);
+    std::string plainBytes;
+    PaintRow(frame, row, plainBytes);
+    const RowState plain = SaveRow(row);
+    LoadRow(row, before);
+    std::string shiftedBytes;
+    ShiftRow(row, shift, shiftedBytes);
+    PaintRow(frame, row, shiftedBytes);
+    if (shiftedBytes.size() < plainBytes.size()) {
+        out += shiftedBytes;
+    } else {
+        LoadRow(row, plain);
+        out += plainBytes;
+    }
 }
 
 Renderer::RowState Renderer::SaveRow(int row) const {
@@ -135,43 +137,43 @@ void Renderer::Repaint(std::string& out) {
     cursorVisible_ = true;
 }
 
-void Renderer::PaintRow(Screen& screen, const Frame& frame, int row, std::string& out) const {
+void Renderer::PaintRow(const Frame& frame, int row, std::string& out) {
     for (int column = 0; column < width_; ++column) {
         const CellWord cell = frame.At(row, column);
-        if (screen.cells[Index(row, column)] == cell) continue;
-        if (!RewriteGap(screen, frame, row, column, out)) MoveTo(screen, row, column, out);
-        PutCell(screen, row, column, cell, out);
+        if (screen_.cells[Index(row, column)] == cell) continue;
+        if (!RewriteGap(frame, row, column, out)) MoveTo(row, column, out);
+        PutCell(row, column, cell, out);
     }
 }
 
-bool Renderer::RewriteGap(Screen& screen, const Frame& frame, int row, int column, std::string& out) const {
-    if (screen.cursorRow != row || screen.cursorColumn == UnknownPosition || screen.cursorColumn >= column ||
-        !screen.penKnown)
+bool Renderer::RewriteGap(const Frame& frame, int row, int column, std::string& out) {
+    if (screen_.cursorRow != row || screen_.cursorColumn == UnknownPosition || screen_.cursorColumn >= column ||
+        !screen_.penKnown)
         return false;
     std::string move;
-    AppendCursorMove(move, screen.cursorRow, screen.cursorColumn, row, column);
+    AppendCursorMove(move, screen_.cursorRow, screen_.cursorColumn, row, column);
     std::string gap;
-    for (int between = screen.cursorColumn; between < column; ++between) {
+    for (int between = screen_.cursorColumn; between < column; ++between) {
         const CellWord cell = frame.At(row, between);
-        if (PenForAttribute(AttributeOf(cell)) != screen.pen) return false;
+        if (PenForAttribute(AttributeOf(cell)) != screen_.pen) return false;
         gap += Cp437Glyph(CharacterOf(cell));
         if (gap.size() >= move.size()) return false;
     }
     out += gap;
-    screen.cursorColumn = column;
+    screen_.cursorColumn = column;
     return true;
 }
 
-void Renderer::ShiftRow(Screen& screen, int row, int shift, std::string& out) const {
+void Renderer::ShiftRow(int row, int shift, std::string& out) {
     const int count = std::abs(shift);
     const bool widerThanFrame = terminalColumns_ > FrameColumns;
-    ShownCell* cells = &screen.cells[Index(row, 0)];
+    ShownCell* cells = &screen_.cells[Index(row, 0)];
     if (shift > 0) {
         // Delete characters at the row's start: the row moves left and the
         // terminal's right margin takes blanks in the pen's background, which
         // beyond the frame must be the terminal's own.
-        MoveTo(screen, row, 0, out);
-        if (widerThanFrame) SetPen(screen, Pen{screen.pen.foreground, DefaultColour, screen.pen.blink}, out);
+        MoveTo(row, 0, out);
+        if (widerThanFrame) SetPen(Pen{screen_.pen.foreground, DefaultColour, screen_.pen.blink}, out);
         out += Csi(count, 'P');
         std::copy(cells + count, cells + width_, cells);
         std::fill(cells + width_ - count, cells + width_, UnknownCell);
@@ -179,40 +181,40 @@ void Renderer::ShiftRow(Screen& screen, int row, int shift, std::string& out) co
         if (widerThanFrame) {
             // What the insertion pushes past the frame's right edge must be
             // blanks in the terminal's own colours: blank it first.
-            MoveTo(screen, row, FrameColumns - count, out);
-            SetPen(screen, Pen{screen.pen.foreground, DefaultColour, screen.pen.blink}, out);
+            MoveTo(row, FrameColumns - count, out);
+            SetPen(Pen{screen_.pen.foreground, DefaultColour, screen_.pen.blink}, out);
             out += Csi(count, 'X');
         }
-        MoveTo(screen, row, 0, out);
+        MoveTo(row, 0, out);
         out += Csi(count, '@');
         std::copy_backward(cells, cells + width_ - count, cells + width_);
         std::fill(cells, cells + count, UnknownCell);
     }
 }
 
-void Renderer::MoveTo(Screen& screen, int row, int column, std::string& out) const {
-    AppendCursorMove(out, screen.cursorRow, screen.cursorColumn, row, column);
-    screen.cursorRow = row;
-    screen.cursorColumn = column;
+void Renderer::MoveTo(int row, int column, std::string& out) {
+    AppendCursorMove(out, screen_.cursorRow, screen_.cursorColumn, row, column);
+    screen_.cursorRow = row;
+    screen_.cursorColumn = column;
 }
 
-void Renderer::SetPen(Screen& screen, const Pen& pen, std::string& out) const {
-    AppendPenChange(out, screen.pen, screen.penKnown, pen, depth_);
-    screen.pen = pen;
-    screen.penKnown = true;
+void Renderer::SetPen(const Pen& pen, std::string& out) {
+    AppendPenChange(out, screen_.pen, screen_.penKnown, pen, depth_);
+    screen_.pen = pen;
+    screen_.penKnown = true;
 }
 
-void Renderer::PutCell(Screen& screen, int row, int column, CellWord cell, std::string& out) const {
-    SetPen(screen, PenForAttribute(AttributeOf(cell)), out);
+void Renderer::PutCell(int row, int column, CellWord cell, std::string& out) {
+    SetPen(PenForAttribute(AttributeOf(cell)), out);
     out += Cp437Glyph(CharacterOf(cell));
-    screen.cells[Index(row, column)] = cell;
+    screen_.cells[Index(row, column)] = cell;
     // At the terminal's last column the cursor does not advance (or waits to
     // wrap): its place is not known until the next absolute move.
     if (column + 1 >= terminalColumns_) {
-        screen.cursorRow = UnknownPosition;
-        screen.cursorColumn = UnknownPosition;
+        screen_.cursorRow = UnknownPosition;
+        screen_.cursorColumn = UnknownPosition;
     } else {
-        screen.cursorColumn = column + 1;
+        screen_.cursorColumn = column + 1;
     }
 }
 

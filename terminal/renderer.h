@@ -55,14 +55,17 @@ private:
     void LoadRow(int row, const RowState& state);
 
     void Repaint(std::string& out);
-    void PaintRow(Screen& screen, const Frame& frame, int row, std::string& out) const;
-    void ShiftRow(Screen& screen, int row, int shift, std::string& out) const;
-    void MoveTo(Screen& screen, int row, int column, std::string& out) const;
-    void SetPen(Screen& screen, const Pen& pen, std::string& out) const;
-    void PutCell(Screen& screen, int row, int column, CellWord cell, std::string& out) const;
+    void PaintRow(const Frame& frame, int row, std::string& out);
+    // A row after a pan: shifted and then painted, or painted as it is,
+    // whichever sends fewer bytes.
+    void PaintRowShiftedOrNot(const Frame& frame, int row, int shift, std::string& out);
+    void ShiftRow(int row, int shift, std::string& out);
+    void MoveTo(int row, int column, std::string& out);
+    void SetPen(const Pen& pen, std::string& out);
+    void PutCell(int row, int column, CellWord cell, std::string& out);
     // Rewrites the unchanged cells between the cursor and column when that is
     // shorter than moving over them; true when it did.
-    bool RewriteGap(Screen& screen, const Frame& frame, int row, int column, std::string& out) const;
+    bool RewriteGap(const Frame& frame, int row, int column, std::string& out);
 
     ColourDepth depth_;
     int terminalColumns_ = FrameColumns;

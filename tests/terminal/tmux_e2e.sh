@@ -10,9 +10,17 @@ strip280=$(realpath "$2") strip240=$(realpath "$3") fixture=$(realpath "$4")
 command -v tmux >/dev/null || { echo "tmux not installed"; exit 77; }
 
 work=$(mktemp -d)
-socket="strip-e2e-$case_name-$$"
-tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1 || true; rm -rf "$work"; }
+# Each start gets a server of its own: a server just killed may still hold
+# its socket.
+servers=0
+tm() { tmux -L "strip-e2e-$case_name-$$-$servers" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  for ((n = 1; n <= servers; ++n)); do
+    tmux -L "strip-e2e-$case_name-$$-$n" kill-server >/dev/null 2>&1 || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/strip-e2e-$case_name-$$-$n"
+  done
+  rm -rf "$work"
+}
 trap cleanup EXIT
 cat >"$work/tmux.conf" <<'CONF'
 set -g status off
@@ -29,6 +37,8 @@ fail() {
 
 # start COLUMNS ROWS SHELL-COMMAND: the command runs under sh in a new pane.
 start() {
+  tm kill-server >/dev/null 2>&1 || true
+  servers=$((servers + 1))
   tm new-session -d -s e2e -x "$1" -y "$2" "cd '$work' || exit 1; $3"
 }
 row() { tm capture-pane -p -t e2e | sed -n "$(($1 + 1))p"; }
@@ -84,7 +94,6 @@ pan)
   ;;
 exit_screen)
   for program in "$strip280" "$strip240"; do
-    tm kill-server >/dev/null 2>&1 || true
     start 80 25 "COLORTERM=truecolor $(run_and_report "'$program'")"
     wait_until "the first view" cursor_hidden
     keys Right
@@ -107,7 +116,6 @@ ctrl_break)
   row_starts 0 "^C45678901234" || fail "^C over the view: $(row 0)"
   row_starts 1 "[status=255]" || fail "the shell does not follow at the start of the second row"
   # SIGINT from outside is Ctrl-Break too.
-  tm kill-server >/dev/null 2>&1 || true
   start 80 25 "'$strip240' & echo \$! > pid; wait \$!; echo \"[status=\$?]\"; exec sleep 600"
   wait_until "the first view" cursor_hidden
   wait_until "the pid" test -s "$work/pid"
