@@ -26,7 +26,6 @@ struct Frame {
 
     CellWord& At(int row, int column) { return cells[static_cast<std::size_t>(row * FrameColumns + column)]; }
     CellWord At(int row, int column) const { return cells[static_cast<std::size_t>(row * FrameColumns + column)]; }
-    bool operator==(const Frame&) const = default;
 };
 
 inline std::uint8_t CharacterOf(CellWord cell) { return static_cast<std::uint8_t>(cell & 0xFF); }

@@ -30,8 +30,6 @@ public:
     // synchronized update; empty when it already shows frame.
     std::string Render(const Frame& frame);
 
-    ColourDepth Depth() const { return depth_; }
-
 private:
     // What the terminal shows and where its cursor and pen stand.
     struct Screen {

@@ -12,22 +12,20 @@ void AppendCentred(std::string& out, const std::string& line, int row, TerminalS
     out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H" + shown;
 }
 
-}  // namespace
-
-bool TooSmall(TerminalSize size) { return size.columns < NeededSize.columns || size.rows < NeededSize.rows; }
-
-std::string SizeNoticeFirstLine() { return "Terminal too small"; }
-
-std::string SizeNoticeSecondLine(TerminalSize size) {
+std::string SizeLine(TerminalSize size) {
     return "needs " + std::to_string(NeededSize.columns) + "x" + std::to_string(NeededSize.rows) + ", has " +
            std::to_string(size.columns) + "x" + std::to_string(size.rows);
 }
 
+}  // namespace
+
+bool TooSmall(TerminalSize size) { return size.columns < NeededSize.columns || size.rows < NeededSize.rows; }
+
 std::string SizeNoticeBytes(TerminalSize size) {
     std::string out = "\x1b[?2026h\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
     const int top = std::max(0, (size.rows - 2) / 2);
-    AppendCentred(out, SizeNoticeFirstLine(), top, size);
-    if (size.rows > 1) AppendCentred(out, SizeNoticeSecondLine(size), top + 1, size);
+    AppendCentred(out, "Terminal too small", top, size);
+    if (size.rows > 1) AppendCentred(out, SizeLine(size), top + 1, size);
     out += "\x1b[?2026l";
     return out;
 }

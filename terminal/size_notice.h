@@ -12,12 +12,9 @@ constexpr TerminalSize NeededSize{80, 25};
 
 bool TooSmall(TerminalSize size);
 
-// The notice's lines, e.g. "Terminal too small" and "needs 80x25, has 60x20".
-std::string SizeNoticeFirstLine();
-std::string SizeNoticeSecondLine(TerminalSize size);
-
 // The bytes that clear the terminal and show the notice centred on it, each
-// line cut to the terminal's width.
+// line cut to the terminal's width: "Terminal too small" and, below it,
+// "needs 80x25, has 60x20".
 std::string SizeNoticeBytes(TerminalSize size);
 
 }  // namespace terminal
