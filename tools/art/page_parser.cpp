@@ -6,7 +6,7 @@
 #include "tools/art/art_error.h"
 #include "tools/art/art_info_fields.h"
 #include "tools/art/colour_names.h"
-#include "tools/art/cp437.h"
+#include "codepage/cp437.h"
 #include "tools/art/page_source.h"
 #include "tools/art/utf8.h"
 
@@ -95,7 +95,7 @@ std::string CodePointName(char32_t codePoint) {
 
 std::optional<std::uint8_t> GlyphByte(char32_t codePoint) {
     if (codePoint == NullCellSymbol) return 0;
-    return UnicodeToCp437(codePoint);
+    return codepage::UnicodeToCp437(codePoint);
 }
 
 void ReadGlyphLayer(SourceReader& reader, PageSource& page) {

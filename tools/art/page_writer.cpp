@@ -2,7 +2,7 @@
 #include <map>
 
 #include "tools/art/colour_names.h"
-#include "tools/art/cp437.h"
+#include "codepage/cp437.h"
 #include "tools/art/page_source.h"
 #include "tools/art/utf8.h"
 
@@ -18,7 +18,7 @@ std::string WritePageSource(const PageSource& page) {
     for (int row = 0; row < PageDepth; ++row) {
         for (int column = 0; column < PageWidth; ++column) {
             const std::uint8_t character = page.cells.At(row, column).character;
-            AppendUtf8(out, character == 0 ? NullCellSymbol : Cp437ToUnicode(character));
+            AppendUtf8(out, character == 0 ? NullCellSymbol : codepage::Cp437ToUnicode(character));
         }
         out += "\n";
     }

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "tools/art/art_error.h"
-#include "tools/art/cp437.h"
+#include "codepage/cp437.h"
 #include "tools/art/utf8.h"
 
 namespace art {
@@ -126,7 +126,7 @@ Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles) {
     std::string missing;
     for (int byte = 1; byte < 255; ++byte) {
         if (byte == 0x20) continue;
-        const char32_t codePoint = Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+        const char32_t codePoint = codepage::Cp437ToUnicode(static_cast<std::uint8_t>(byte));
         auto glyph = FindGlyph(fonts, codePoint);
         if (!glyph) glyph = FindGlyph(fonts, NearForm(codePoint));
         if (glyph) {

@@ -1,6 +1,6 @@
 #include "tools/art/sauce.h"
 
-#include "tools/art/cp437.h"
+#include "codepage/cp437.h"
 #include "tools/art/utf8.h"
 
 namespace art {
@@ -15,7 +15,7 @@ std::string Field(const std::string& text, std::size_t size, char pad) {
     const auto codePoints = DecodeUtf8(text);
     if (codePoints) {
         for (char32_t c : *codePoints) {
-            const auto byte = UnicodeToCp437(c);
+            const auto byte = codepage::UnicodeToCp437(c);
             bytes.push_back(static_cast<char>(byte ? *byte : '?'));
         }
     }
@@ -27,7 +27,7 @@ std::string FieldText(std::string_view bytes) {
     std::size_t end = bytes.size();
     while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) --end;
     std::string text;
-    for (std::size_t i = 0; i < end; ++i) AppendUtf8(text, Cp437ToUnicode(static_cast<std::uint8_t>(bytes[i])));
+    for (std::size_t i = 0; i < end; ++i) AppendUtf8(text, codepage::Cp437ToUnicode(static_cast<std::uint8_t>(bytes[i])));
     return text;
 }
 

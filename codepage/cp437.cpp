@@ -1,10 +1,10 @@
 // Code page 437: the Unicode code point shown for each byte on screen.
 // Byte 00h shows as a blank; byte FFh is a no-break space.
-#include "tools/art/cp437.h"
+#include "codepage/cp437.h"
 
 #include <array>
 
-namespace art {
+namespace codepage {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint) {
     return std::nullopt;
 }
 
-}  // namespace art
+}  // namespace codepage
