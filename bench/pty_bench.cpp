@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,7 +71,8 @@ bool WaitForFrame(Child& child, int timeoutMs) {
     }
 }
 
-// Throws away output for the given time (the terminal "shows" it).
+// Throws away output for the given time (the terminal "shows" it); once
+// the child has closed its terminal, just lets the time pass.
 void Drain(Child& child, int milliseconds) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     while (Clock::now() < deadline) {
@@ -76,7 +80,10 @@ void Drain(Child& child, int milliseconds) {
         pollfd readable{child.master, POLLIN, 0};
         if (poll(&readable, 1, static_cast<int>(std::max<long long>(left, 1))) > 0) {
             char buffer[65536];
-            if (read(child.master, buffer, sizeof buffer) <= 0) return;
+            if (read(child.master, buffer, sizeof buffer) <= 0) {
+                std::this_thread::sleep_until(deadline);
+                break;
+            }
         }
     }
     child.pending.clear();
@@ -129,7 +136,14 @@ void Measure(const char* path) {
     if (write(child.master, "\x1b", 1) != 1) std::perror("write");
     int status = 0;
     rusage usage{};
-    for (int tries = 0; tries < 300 && wait4(child.pid, &status, WNOHANG, &usage) == 0; ++tries) Drain(child, 10);
+    pid_t ended = 0;
+    for (int tries = 0; tries < 300 && (ended = wait4(child.pid, &status, WNOHANG, &usage)) == 0; ++tries)
+        Drain(child, 10);
+    if (ended != child.pid) {
+        std::printf("%s: did not end after Esc (%s)\n", path, ended < 0 ? std::strerror(errno) : "still running");
+        kill(child.pid, SIGKILL);
+        wait4(child.pid, &status, 0, &usage);
+    }
     close(child.master);
 
     std::printf("%s\n", path);
