@@ -1,5 +1,5 @@
-// Code page 437 as the terminal shows it: each byte's Unicode counterpart,
-// the pictures of 00h-1Fh and 7Fh included, and the way back for typed text.
+// Code page 437 as the terminal shows it: each byte's glyph (the host's one
+// code page table, in codepage/) as UTF-8, and the way back for typed text.
 #pragma once
 
 #include <cstdint>
