@@ -17,19 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "palette/vga_palette.h"
+
 namespace {
 
 struct Rgb {
     int r, g, b;
 };
 
-// The 16 text-mode colours of a VGA adapter in its default palette.
-constexpr std::array<Rgb, 16> Palette = {{{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
-                                          {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
-                                          {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
-                                          {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-                                          {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
-                                          {0xFF, 0xFF, 0xFF}}};
+constexpr std::array<Rgb, 16> MakePalette() {
+    std::array<Rgb, 16> rgbs{};
+    for (std::size_t i = 0; i < rgbs.size(); ++i)
+        rgbs[i] = {palette::Red(palette::Vga[i]), palette::Green(palette::Vga[i]), palette::Blue(palette::Vga[i])};
+    return rgbs;
+}
+
+constexpr std::array<Rgb, 16> Palette = MakePalette();
 
 // DOSBox's DAC has 6 bits a channel.
 bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6; }
