@@ -47,7 +47,7 @@ struct Trigger {
     bool matchCx = false;
     std::uint16_t cx = 0;
     std::uint16_t offset = 0;
-    int occurrence = 1;  // act on the n-th match
+    int occurrence = 1;  // act on the n-th match since the step before it acted
 };
 
 struct Step {
