@@ -28,7 +28,7 @@ std::vector<std::uint8_t> WithBreakHandler(std::vector<std::uint8_t> handler) {
         0xCD, 0x16,        // int 16h
         0xEB, 0xFA,        // jmp poll
     };
-    program.insert(program.end(), handler.begin(), handler.end());
+    for (std::uint8_t byte : handler) program.push_back(byte);  // insert() trips a false -Warray-bounds in g++ 12
     return program;
 }
 
