@@ -39,7 +39,7 @@ Machine::Machine(const PowerOn& powerOn)
     if (fontService_ && TextMode()) {
         const std::uint8_t rows = powerOn.textRows == 0 ? 25 : powerOn.textRows;
         SetByte(pc::BiosDataSegment, pc::BdaRowsLessOne, static_cast<std::uint8_t>(rows - 1));
-        SetByte(pc::BiosDataSegment, pc::BdaCharHeight, rows >= 50 ? 8 : rows >= 43 ? 8 : 16);
+        SetByte(pc::BiosDataSegment, pc::BdaCharHeight, rows > 25 ? 8 : 16);
         SetWord(pc::BiosDataSegment, pc::BdaPageSize, static_cast<std::uint16_t>(rows * Columns() * 2));
     }
     if (TextMode()) {

@@ -131,12 +131,12 @@ public:
     bool Ended() const { return ended_; }
     int ExitCode() const { return exitCode_; }
 
-    // BIOS internals used by the services.
-    void SetMode(std::uint8_t mode);
-    void ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bottom, int right);
+    // Marks the screen as changed, for writes made past the services.
     void ChangedScreen() { ++screenGeneration_; }
 
 private:
+    void SetMode(std::uint8_t mode);
+    void ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bottom, int right);
     void VideoBios(pc::Registers& regs);
     void KeyboardBios(pc::Registers& regs);
     void Dos(pc::Registers& regs);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/fixture_pages.h"
 #include "tests/scenario/scenario.h"
 
