@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int PageWidth = 80;
-constexpr int PageDepth = 25;
-constexpr int PageRowBytes = 2 * PageWidth;
-constexpr int PageBytes = PageRowBytes * PageDepth;  // 4000
-constexpr int PageHeaderBytes = 6;                   // width, depth, length: never read
-constexpr int PageRecordBytes = PageHeaderBytes + PageBytes;
+#include "viewer/page_format.h"
+
+using viewer::PageBytes;
+using viewer::PageDepth;
+using viewer::PageHeaderBytes;
+using viewer::PageRecordBytes;
+using viewer::PageRowBytes;
+using viewer::PageWidth;
 constexpr int ScreenRowBytes = 160;
 constexpr int ViewRows = 25;
 
