@@ -34,7 +34,7 @@ class ComScenario : public testing::TestWithParam<scenario::NamedScenario> {};
 
 TEST_P(ComScenario, SameOutcomeAsTheHostBuild) {
     const scenario::NamedScenario& named = GetParam();
-    const ViewerConfig& config = named.program == scenario::Program::Strip280 ? Strip280Config : Strip240Config;
+    const viewer::ViewerConfig& config = named.program == scenario::Program::Strip280 ? Strip280Config : Strip240Config;
     const scenario::Outcome host = scenario::Run(named.powerOn, named.script, scenario::NativeRunner(config));
     const scenario::Outcome dos =
         scenario::Run(named.powerOn, named.script, dostest::ComRunner(ComImage(named.program)));

@@ -5,16 +5,14 @@
 #include <functional>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "model/machine.h"
-#include "viewer/end_program.h"
 
 namespace fixture {
 
 inline int RunConsole(model::Machine& machine, const std::function<void()>& body) {
     return machine.Run([&] {
-        SaveBreakVector();
-        ConsoleInit();
+        console::SaveBreakVector();
+        console::ConsoleInit();
         body();
     });
 }

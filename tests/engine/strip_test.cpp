@@ -10,7 +10,7 @@ namespace {
 using namespace scenario;
 
 TEST(BuildStrip, JoinsTheLeftPartsOfThePagesAndIgnoresTheHeaders) {
-    for (const ViewerConfig* program : {&Strip280Config, &Strip240Config}) {
+    for (const viewer::ViewerConfig* program : {&Strip280Config, &Strip240Config}) {
         const fixture::FixtureProgram fixture = fixture::WithFixturePages(*program);
         const Outcome outcome = scenario::Run(model::PowerOn{}, {}, NativeRunner(fixture.config));
         ASSERT_EQ(outcome.exitCode, Outcome::StillRunning);
@@ -26,7 +26,7 @@ TEST(BuildStrip, JoinsTheLeftPartsOfThePagesAndIgnoresTheHeaders) {
 
 TEST(BuildStrip, LastColumnsComeFromTheRightPageColumns) {
     struct Case {
-        const ViewerConfig* program;
+        const viewer::ViewerConfig* program;
         int stripColumn;
         int page;
         int pageColumn;
@@ -51,7 +51,7 @@ TEST(BuildStrip, LastColumnsComeFromTheRightPageColumns) {
 TEST(BuildStrip, TheRightmostViewStopsOneColumnShortOfTheStripEnd) {
     // strip280 at 199 shows strip columns 199-278; strip240 at 159 shows 159-238.
     struct Case {
-        const ViewerConfig* program;
+        const viewer::ViewerConfig* program;
         int rights;
         int lastShown;
     };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
 #include "viewer/viewer.h"
 
 namespace scenario {
@@ -135,9 +136,9 @@ std::uint16_t Outcome::MonoCell(int row, int column) const {
     return static_cast<std::uint16_t>(monoText[at] | (monoText[at + 1] << 8));
 }
 
-Runner NativeRunner(const ViewerConfig& config) {
-    const ViewerConfig* chosen = &config;
-    return [chosen](model::Machine& machine) { return machine.Run([chosen] { RunViewer(*chosen); }); };
+Runner NativeRunner(const viewer::ViewerConfig& config) {
+    const viewer::ViewerConfig* chosen = &config;
+    return [chosen](model::Machine& machine) { return machine.Run([chosen] { viewer::RunViewer(*chosen); }); };
 }
 
 Outcome Run(const model::PowerOn& powerOn, const Script& script, const Runner& runner) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/machine.h"
+#include "platform/pc_services.h"
 #include "viewer/viewer_config.h"
 
 namespace scenario {
@@ -95,7 +96,7 @@ struct Outcome {
 // Runs a program on a machine: the host build runs the program's entry
 // natively; an emulated CPU runs its DOS build. Returns the exit code.
 using Runner = std::function<int(model::Machine&)>;
-Runner NativeRunner(const ViewerConfig& config);
+Runner NativeRunner(const viewer::ViewerConfig& config);
 
 Outcome Run(const model::PowerOn& powerOn, const Script& script, const Runner& runner);
 

@@ -1,7 +1,9 @@
-// Joins the pages side by side into the strip: each page gives the left part
-// of every row that its column count asks for.
-#include "console/console.h"
+#include "viewer/strip.h"
+
+#include "console/screen.h"
 #include "viewer/viewer.h"
+
+namespace viewer {
 
 namespace {
 
@@ -12,10 +14,9 @@ void CopyBytes(std::uint8_t* to, const std::uint8_t* from, int count) {
 }  // namespace
 
 void BuildStrip(const ViewerConfig& config) {
-    ClearScreen();
+    console::ClearScreen();
     HideCursor();
 
-    // The header words are not read: every record is an 80 x 25 page.
     for (int page = 0; page < config.pageCount; ++page)
         CopyBytes(config.workingPages[page], config.pageRecords + page * PageRecordBytes + PageHeaderBytes,
                   PageBytes);
@@ -31,3 +32,5 @@ void BuildStrip(const ViewerConfig& config) {
         }
     }
 }
+
+}  // namespace viewer
