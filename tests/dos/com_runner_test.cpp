@@ -18,6 +18,9 @@ struct FaultCase {
     const char* error;                  // part of the runner's message
 };
 
+// For test reports: a case prints as its name.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 // Installs a Ctrl-Break handler at 10Eh and then polls the keyboard for ever.
 std::vector<std::uint8_t> WithBreakHandler(std::vector<std::uint8_t> handler) {
     std::vector<std::uint8_t> program = {

@@ -8,6 +8,7 @@
 #include "programs/strip240/strip240.h"
 #include "programs/strip280/strip280.h"
 #include "tests/dos/com_runner.h"
+#include "tests/scenario/hardware_order.h"
 #include "tests/scenario/shared_scenarios.h"
 
 namespace {
@@ -60,5 +61,18 @@ TEST_P(ComScenario, SameOutcomeAsTheHostBuild) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, ComScenario, testing::ValuesIn(scenario::SharedScenarios()),
                          [](const testing::TestParamInfo<scenario::NamedScenario>& info) { return info.param.name; });
+
+// The orders and counts of what the hardware sees, on the .COM files.
+class ComHardwareOrder : public testing::TestWithParam<scenario::OrderCase> {};
+
+TEST_P(ComHardwareOrder, IsAsTheHardwareMustSeeIt) {
+    const scenario::OrderCase& c = GetParam();
+    const scenario::Outcome dos = scenario::Run(c.powerOn, c.script, dostest::ComRunner(ComImage(c.program)));
+    ASSERT_NE(dos.exitCode, scenario::Outcome::StillRunning) << scenario::Describe(dos);
+    EXPECT_EQ(c.check(dos.record), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ComHardwareOrder, testing::ValuesIn(scenario::HardwareOrderCases()),
+                         [](const testing::TestParamInfo<scenario::OrderCase>& info) { return info.param.name; });
 
 }  // namespace

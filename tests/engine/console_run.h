@@ -6,15 +6,20 @@
 
 #include "console/console.h"
 #include "model/machine.h"
+#include "tests/scenario/scenario.h"
 
 namespace fixture {
 
+// Like every scenario, the run fails (throws scenario::UnservedCall) when the
+// code reached anything the modelled PC does not serve.
 inline int RunConsole(model::Machine& machine, const std::function<void()>& body) {
-    return machine.Run([&] {
+    const int exitCode = machine.Run([&] {
         console::SaveBreakVector();
         console::ConsoleInit();
         body();
     });
+    scenario::RequireAllServed(machine);
+    return exitCode;
 }
 
 // Fills the displayed text screen with a pattern, so that a cell that the

@@ -85,6 +85,8 @@ TEST(Crtc, RetraceBitChangesAndCursorRegistersFollowThePorts) {
         pc::OutByte(0x3B5, 0x77);
     });
     EXPECT_EQ(machine.CrtcCursorAddress(), 0x0123);
+    // The mono ports are not the CRTC's in a colour mode: both writes are recorded.
+    EXPECT_EQ(machine.Unserved(), (std::vector<std::string>{"port 03B4h written", "port 03B5h written"}));
 }
 
 TEST(VideoBios, FontInformationOnlyOnEgaAndVga) {
