@@ -38,18 +38,12 @@ template <typename Store>
 void ApplyCharacterRule(std::uint8_t ch, CursorPosition& cursor, Store store) {
     const WindowBounds& window = Screen.ConsoleWindow;
     switch (ch) {
-        case 0x07:
-            Beep();
-            break;
+        case 0x07: Beep(); break;
         case 0x08:
             if (cursor.column != window.left) --cursor.column;
             break;
-        case 0x0A:
-            LineFeed(cursor);
-            break;
-        case 0x0D:
-            cursor.column = window.left;
-            break;
+        case 0x0A: LineFeed(cursor); break;
+        case 0x0D: cursor.column = window.left; break;
         default:
             store(cursor, ch);
             if (cursor.column >= window.right) {

@@ -19,9 +19,7 @@ void Machine::Dos(pc::Registers& regs) {
             exitCode_ = regs.al();
             endProcess(*this, regs.al());
             break;
-        default:
-            RecordUnserved(pc::DosService, regs);
-            break;
+        default: RecordUnserved(pc::DosService, regs); break;
     }
 }
 

@@ -18,8 +18,7 @@ void BuildStrip(const ViewerConfig& config) {
     HideCursor();
 
     for (int page = 0; page < config.pageCount; ++page)
-        CopyBytes(config.workingPages[page], config.pageRecords + page * PageRecordBytes + PageHeaderBytes,
-                  PageBytes);
+        CopyBytes(config.workingPages[page], config.pageRecords + page * PageRecordBytes + PageHeaderBytes, PageBytes);
 
     const int stripRowBytes = 2 * config.stripWidth;
     for (int row = 0; row < PageDepth; ++row) {

@@ -38,7 +38,7 @@ constexpr std::array<std::uint8_t, 20> KeyboardInterruptCode = {
     0x06,        // push es
     0x0F, 0xA0,  // push fs
     0x0F, 0xA8,  // push gs
-    0xCD, 0x1B,  // int 1Bh
+    0xCD, pc::CtrlBreakVector,  // int 1Bh
     0xCD, 0xF0,  // int F0h
     0x0F, 0xA9,  // pop gs
     0x0F, 0xA1,  // pop fs
@@ -161,7 +161,7 @@ private:
         // empty command tail.
         std::uint8_t* psp = memory + Linear(ProgramSegment, 0);
         psp[0] = 0xCD;
-        psp[1] = 0x20;
+        psp[1] = pc::ProgramTerminate;
         psp[2] = 0x00;
         psp[3] = 0xA0;
         psp[0x80] = 0;

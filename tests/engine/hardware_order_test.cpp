@@ -49,7 +49,10 @@ TEST(PutCharViaBios, SetsTheCursorAfterEveryCharacterEvenWhenItStays) {
     const Case cases[] = {
         {"bell", 5, 5, 0x07, {video::GetCursorPosition, video::Teletype, video::SetCursorPosition}},
         {"backspace_at_the_left_edge", 5, 0, 0x08, {video::GetCursorPosition, video::SetCursorPosition}},
-        {"line_feed_on_the_bottom_row", 24, 3, 0x0A,
+        {"line_feed_on_the_bottom_row",
+         24,
+         3,
+         0x0A,
          {video::GetCursorPosition, video::ScrollUp, video::SetCursorPosition}},
         {"glyph", 5, 5, 'x', {video::GetCursorPosition, video::WriteCharacterAndAttribute, video::SetCursorPosition}},
     };

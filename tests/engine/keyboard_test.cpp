@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/pc_services.h"
 #include "tests/engine/console_run.h"
 #include "tests/scenario/scenario.h"
 
@@ -89,7 +90,7 @@ TEST(CtrlBreak, BetweenTheTwoBytesEndsBeforeTheScanCode) {
     EXPECT_EQ(machine.Cell(0xB800, 24, 0), 0x2F20);
     EXPECT_EQ(machine.CursorWord(), 0x1800);
     EXPECT_EQ(machine.QueuedKeys(), 0u);
-    EXPECT_EQ(machine.Vector(0x1B), (pc::FarPointer{0xF000, 0xFF53}));
+    EXPECT_EQ(machine.Vector(pc::CtrlBreakVector), (pc::FarPointer{0xF000, 0xFF53}));
 }
 
 TEST(CtrlBreak, IsActedOnAtTheNextFlush) {

@@ -57,8 +57,10 @@ std::string CursorHighThenLow(const Record& record) {
     for (const Event& e : record)
         if (e.kind == Event::PortOut) writes.emplace_back(e.port, e.value);
     // The credit line leaves the cursor at row 1, column 0: address 80.
-    const std::vector<std::pair<std::uint16_t, std::uint8_t>> want = {
-        {CrtcIndexPort, pc::CrtcCursorHigh}, {CrtcDataPort, 0x00}, {CrtcIndexPort, pc::CrtcCursorLow}, {CrtcDataPort, 0x50}};
+    const std::vector<std::pair<std::uint16_t, std::uint8_t>> want = {{CrtcIndexPort, pc::CrtcCursorHigh},
+                                                                      {CrtcDataPort, 0x00},
+                                                                      {CrtcIndexPort, pc::CrtcCursorLow},
+                                                                      {CrtcDataPort, 0x50}};
     if (writes == want) return "";
     std::string text = "CRTC writes:";
     for (const auto& [port, value] : writes) {
@@ -135,7 +137,8 @@ std::string VideoControlClearedBeforeModeSet(const Record& record) {
     if (modeSets != 1) return std::to_string(modeSets) + " mode sets, not 1";
     if (record[modeSetAt].al() != 0x03) return At(record, modeSetAt, "mode set to other than 3");
     if (controlAt == record.size()) return "the video control byte was not written";
-    if ((record[controlAt].value & 0x01) != 0) return At(record, controlAt, "bit 0 of the video control byte still set");
+    if ((record[controlAt].value & 0x01) != 0)
+        return At(record, controlAt, "bit 0 of the video control byte still set");
     if (controlAt > modeSetAt) return At(record, controlAt, "video control byte written after the mode set");
     return "";
 }
@@ -157,10 +160,16 @@ std::string BreakEchoThroughTheBios(const Record& record) {
         std::uint8_t al;
     };
     const Want want[] = {
-        {pc::video::GetCursorPosition, 0}, {pc::video::WriteCharacterAndAttribute, '^'}, {pc::video::SetCursorPosition, 0},
-        {pc::video::GetCursorPosition, 0}, {pc::video::WriteCharacterAndAttribute, 'C'}, {pc::video::SetCursorPosition, 0},
-        {pc::video::GetCursorPosition, 0}, {pc::video::SetCursorPosition, 0},  // CR
-        {pc::video::GetCursorPosition, 0}, {pc::video::SetCursorPosition, 0},  // LF
+        {pc::video::GetCursorPosition, 0},
+        {pc::video::WriteCharacterAndAttribute, '^'},
+        {pc::video::SetCursorPosition, 0},
+        {pc::video::GetCursorPosition, 0},
+        {pc::video::WriteCharacterAndAttribute, 'C'},
+        {pc::video::SetCursorPosition, 0},
+        {pc::video::GetCursorPosition, 0},
+        {pc::video::SetCursorPosition, 0},  // CR
+        {pc::video::GetCursorPosition, 0},
+        {pc::video::SetCursorPosition, 0},  // LF
     };
     std::size_t at = start;
     for (const Want& w : want) {
@@ -206,16 +215,25 @@ std::vector<OrderCase> HardwareOrderCases() {
     std::vector<OrderCase> all;
     for (Program program : {Program::Strip280, Program::Strip240}) {
         const std::string name = ProgramName(program);
-        all.push_back({name + "_cursor_placed_once_per_flush", program, plain, {Keys({key::Esc})},
-                       CursorPlacedOncePerFlush});
+        all.push_back(
+            {name + "_cursor_placed_once_per_flush", program, plain, {Keys({key::Esc})}, CursorPlacedOncePerFlush});
         all.push_back({name + "_cursor_high_then_low", program, plain, {Keys({key::Esc})}, CursorHighThenLow});
-        all.push_back({name + "_cga_retrace_wait_per_character", program, Cga(), {Keys({key::Esc})},
-                       RetraceWaitBeforeEachStore});
-        all.push_back({name + "_cga_no_retrace_wait_in_draw_view", program, Cga(),
-                       {Keys({key::Right}), Keys({key::Esc})}, NoRetraceWaitInDrawView});
-        all.push_back({name + "_video_control_before_mode_set", program, GraphicsWithCursorEmulationOff(),
-                       {Keys({key::Esc})}, VideoControlClearedBeforeModeSet});
-        all.push_back({name + "_break_echo_through_the_bios", program, plain, {Keys({key::Right}), Break()},
+        all.push_back(
+            {name + "_cga_retrace_wait_per_character", program, Cga(), {Keys({key::Esc})}, RetraceWaitBeforeEachStore});
+        all.push_back({name + "_cga_no_retrace_wait_in_draw_view",
+                       program,
+                       Cga(),
+                       {Keys({key::Right}), Keys({key::Esc})},
+                       NoRetraceWaitInDrawView});
+        all.push_back({name + "_video_control_before_mode_set",
+                       program,
+                       GraphicsWithCursorEmulationOff(),
+                       {Keys({key::Esc})},
+                       VideoControlClearedBeforeModeSet});
+        all.push_back({name + "_break_echo_through_the_bios",
+                       program,
+                       plain,
+                       {Keys({key::Right}), Break()},
                        BreakEchoThroughTheBios});
     }
     return all;
