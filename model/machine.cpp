@@ -144,6 +144,16 @@ void Machine::RecordUnserved(std::uint8_t vector, const pc::Registers& regs, con
     unserved_.emplace_back(text);
 }
 
+void Machine::CheckMemoryAccess(std::uint16_t segment, std::uint16_t offset, std::size_t count, bool write) {
+    constexpr std::uint32_t VectorTableEnd = 0x400;
+    const std::uint32_t first = Linear(segment, offset);
+    if (first >= VectorTableEnd || count == 0) return;
+    char text[80];
+    std::snprintf(text, sizeof text, "the vector table %s directly at %04X:%04Xh", write ? "written" : "read", segment,
+                  offset);
+    unserved_.emplace_back(text);
+}
+
 void Machine::RecordUnservedPort(std::uint16_t port, const char* direction) {
     char text[40];
     std::snprintf(text, sizeof text, "port %04Xh %s", port, direction);

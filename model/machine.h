@@ -143,12 +143,17 @@ public:
     // Marks the screen as changed, for writes made past the services.
     void ChangedScreen() { ++screenGeneration_; }
 
-    // Every interrupt function, vector and port that the program reached and
-    // this machine does not serve, in the order they came, each named as
-    // "INT 10h function 0Ah" or "port 0060h read". An unserved call does
-    // nothing (a read port answers FFh), so a program that relies on one
-    // would otherwise pass against a model that did nothing.
+    // Every interrupt function, vector, port and vector table access that
+    // the program reached and this machine does not serve, in the order they
+    // came, each named as "INT 10h function 0Ah (AX=0A41h)" or "port 0060h
+    // read". An unserved call does nothing (a read port answers FFh), so a
+    // program that relies on one would otherwise pass against a model that
+    // did nothing.
     const std::vector<std::string>& Unserved() const { return unserved_; }
+    // The program reached memory the machine gives no meaning to through its
+    // platform calls: the interrupt vector table, which is served through
+    // INT 21h functions 25h and 35h.
+    void CheckMemoryAccess(std::uint16_t segment, std::uint16_t offset, std::size_t count, bool write);
 
 private:
     void SetMode(std::uint8_t mode);

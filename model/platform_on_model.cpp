@@ -26,18 +26,21 @@ void CallInterrupt(std::uint8_t vector, Registers& regs) {
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
     model::Machine& machine = Running();
     machine.Notify({.kind = model::Access::MemoryRead, .segment = segment, .offset = offset, .count = 1});
+    machine.CheckMemoryAccess(segment, offset, 1, false);
     return machine.Byte(segment, offset);
 }
 
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
     model::Machine& machine = Running();
     machine.Notify({.kind = model::Access::MemoryRead, .segment = segment, .offset = offset, .count = 2});
+    machine.CheckMemoryAccess(segment, offset, 2, false);
     return machine.Word(segment, offset);
 }
 
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
     model::Machine& machine = Running();
     machine.Notify({.kind = model::Access::MemoryWrite, .segment = segment, .offset = offset, .count = 1, .value = value});
+    machine.CheckMemoryAccess(segment, offset, 1, true);
     machine.SetByte(segment, offset, value);
     machine.ChangedScreen();
 }
@@ -45,6 +48,7 @@ void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
     model::Machine& machine = Running();
     machine.Notify({.kind = model::Access::MemoryWrite, .segment = segment, .offset = offset, .count = 2});
+    machine.CheckMemoryAccess(segment, offset, 2, true);
     machine.SetWord(segment, offset, value);
     machine.ChangedScreen();
 }
@@ -52,6 +56,7 @@ void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) 
 void PokeBytes(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes, std::size_t count) {
     model::Machine& machine = Running();
     machine.Notify({.kind = model::Access::MemoryWrite, .segment = segment, .offset = offset, .count = count});
+    machine.CheckMemoryAccess(segment, offset, count, true);
     for (std::size_t i = 0; i < count; ++i)
         machine.SetByte(segment, static_cast<std::uint16_t>(offset + i), bytes[i]);
     machine.ChangedScreen();

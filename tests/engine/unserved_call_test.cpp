@@ -34,6 +34,9 @@ const UnservedCase UnservedCases[] = {
     {"vector_with_no_handler", [] { Call(0x33, 0x0000); }, "INT 33h with no handler"},
     {"port_read", [] { pc::InByte(0x60); }, "port 0060h read"},
     {"port_written", [] { pc::OutByte(0x61, 0x03); }, "port 0061h written"},
+    {"vector_table_written_directly", [] { pc::PokeWord(0x0000, 0x006C, 0x1234); },
+     "the vector table written directly at 0000:006Ch"},
+    {"vector_table_read_directly", [] { pc::PeekWord(0x0000, 0x006E); }, "the vector table read directly at 0000:006Eh"},
 };
 
 class UnservedCall : public testing::TestWithParam<UnservedCase> {};
