@@ -9,8 +9,10 @@
 
 namespace viewer {
 
-constexpr int ScreenRowBytes = 160;
-constexpr int ViewRows = 25;
+// The view: the 80 columns of a text screen row over the strip's rows, which
+// are the pages' rows.
+constexpr int ScreenRowBytes = PageRowBytes;
+constexpr int ViewRows = PageDepth;
 
 struct ViewerConfig {
     const std::uint8_t* pageRecords;  // pageCount records of PageRecordBytes, in strip order
