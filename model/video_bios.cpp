@@ -19,7 +19,7 @@ void Machine::SetMode(std::uint8_t mode) {
     SetWord(pc::BiosDataSegment, pc::BdaPageSize, static_cast<std::uint16_t>(columns == 40 ? 0x0800 : 0x1000));
     SetWord(pc::BiosDataSegment, pc::BdaPageStart, 0);
     SetByte(pc::BiosDataSegment, pc::BdaActivePage, 0);
-    SetWord(pc::BiosDataSegment, pc::BdaCrtcPort, mode == 7 ? 0x03B4 : 0x03D4);
+    SetWord(pc::BiosDataSegment, pc::BdaCrtcPort, mode == 7 ? pc::MonoCrtcIndexPort : pc::ColourCrtcIndexPort);
     if (fontService_) {
         SetByte(pc::BiosDataSegment, pc::BdaRowsLessOne, 24);
         SetByte(pc::BiosDataSegment, pc::BdaCharHeight, 16);

@@ -30,6 +30,11 @@ constexpr std::uint16_t BdaRowsLessOne = 0x0084;
 constexpr std::uint16_t BdaCharHeight = 0x0085;
 constexpr std::uint16_t BdaVideoControl = 0x0087;
 
+// The CRTC's index port on a colour and on a monochrome adapter (its data
+// port is the next one); the BIOS keeps the one in use at 0040:0063.
+constexpr std::uint16_t ColourCrtcIndexPort = 0x03D4;
+constexpr std::uint16_t MonoCrtcIndexPort = 0x03B4;
+
 // CRTC registers that place the hardware cursor and give its shape.
 constexpr std::uint8_t CrtcCursorStart = 0x0A;
 constexpr std::uint8_t CrtcCursorEnd = 0x0B;

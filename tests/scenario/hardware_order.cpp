@@ -9,7 +9,7 @@ namespace scenario {
 
 namespace {
 
-constexpr std::uint16_t CrtcIndexPort = 0x03D4;
+constexpr std::uint16_t CrtcIndexPort = pc::ColourCrtcIndexPort;
 constexpr std::uint16_t CrtcDataPort = 0x03D5;
 constexpr std::uint16_t StatusPort = CrtcIndexPort + pc::CrtcStatusFromIndex;
 
