@@ -1,35 +1,39 @@
-// Key codes of the BIOS keyboard service as a byte stream: a character key
-// gives its character, an extended key gives 0 and then its scan code, and
-// key code 0000h (Ctrl-Break) gives 3.
-#include "console/console.h"
-#include "console/console_state.h"
+#include "console/keyboard.h"
+
+#include "console/ctrl_break.h"
 #include "platform/pc.h"
-#include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
+
+namespace console {
+
+KeyboardState Keyboard;
 
 bool KeyAvailable() {
-    if (HeldScanByte != 0) return true;
+    if (Keyboard.HeldScanByte != 0) return true;
     pc::Registers regs;
-    regs.ax = 0x0100;
+    regs.ax = pc::Ax(pc::keyboard::KeyStatus);
     pc::CallInterrupt(pc::KeyboardService, regs);
     return !regs.ZeroSet();
 }
 
 std::uint8_t NextKeyByte() {
-    std::uint8_t b = HeldScanByte;
-    HeldScanByte = 0;
+    std::uint8_t b = Keyboard.HeldScanByte;
+    Keyboard.HeldScanByte = 0;
     if (b == 0) {
         pc::Registers regs;
-        regs.ax = 0x0000;
+        regs.ax = pc::Ax(pc::keyboard::ReadKey);
         pc::CallInterrupt(pc::KeyboardService, regs);
         const std::uint8_t character = regs.al();
         const std::uint8_t scan = regs.ah();
         if (character != 0) {
             b = character;
         } else {
-            HeldScanByte = scan;
+            Keyboard.HeldScanByte = scan;
             b = scan != 0 ? 0 : 3;
         }
     }
     BreakCheck();
     return b;
 }
+
+}  // namespace console

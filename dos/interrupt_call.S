@@ -1,4 +1,5 @@
-// INT 10h, 16h and 21h with the registers of a pc::Registers, called from
+// INT 10h, 16h and 21h (pc::VideoService, KeyboardService and DosService in
+// platform/pc_services.h) with the registers of a pc::Registers, called from
 // the compiler's 16-bit code: calll pushed a 4-byte return address, the one
 // argument (the address of the registers, in DS) follows it, and EBX, ESI,
 // EDI, EBP, DS and ES must come back as they were, with the direction flag

@@ -6,6 +6,7 @@
 
 #include "dos/dos_entries.h"
 #include "platform/pc.h"
+#include "platform/pc_services.h"
 
 namespace pc {
 
@@ -19,9 +20,9 @@ static_assert(offsetof(Registers, ax) == 0 && offsetof(Registers, bx) == 2 && of
 void CallInterrupt(std::uint8_t vector, Registers& regs) {
     // The vector is part of the int instruction, so each one has its own call.
     switch (vector) {
-        case 0x10: DosCallInterrupt10(&regs); break;
-        case 0x16: DosCallInterrupt16(&regs); break;
-        case 0x21: DosCallInterrupt21(&regs); break;
+        case VideoService: DosCallInterrupt10(&regs); break;
+        case KeyboardService: DosCallInterrupt16(&regs); break;
+        case DosService: DosCallInterrupt21(&regs); break;
         default: break;
     }
 }

@@ -8,13 +8,19 @@ namespace model {
 
 std::uint8_t Machine::PortIn(std::uint16_t port) {
     const std::uint16_t index = Word(pc::BiosDataSegment, pc::BdaCrtcPort);
+    std::uint8_t value = 0xFF;
     if (port == index + pc::CrtcStatusFromIndex) {
         retraceBit_ = !retraceBit_;
-        return retraceBit_ ? 0x09 : 0x00;
+        value = retraceBit_ ? 0x09 : 0x00;
+    } else if (port == index) {
+        value = crtcIndex_;
+    } else if (port == index + 1) {
+        value = crtc_[crtcIndex_];
+    } else {
+        RecordUnservedPort(port, "read");
     }
-    if (port == index) return crtcIndex_;
-    if (port == index + 1) return crtc_[crtcIndex_];
-    return 0xFF;
+    if (host_ != nullptr) host_->PortRead(*this, port, value);
+    return value;
 }
 
 void Machine::PortOut(std::uint16_t port, std::uint8_t value) {
@@ -24,6 +30,8 @@ void Machine::PortOut(std::uint16_t port, std::uint8_t value) {
     } else if (port == index + 1) {
         crtc_[crtcIndex_] = value;
         ChangedScreen();
+    } else {
+        RecordUnservedPort(port, "written");
     }
 }
 

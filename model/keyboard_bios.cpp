@@ -43,24 +43,24 @@ bool Machine::DequeueKey(std::uint16_t& keyCode, bool remove) {
 
 void Machine::CtrlBreak() {
     SetWord(pc::BiosDataSegment, pc::BdaKeyBufferHead, Word(pc::BiosDataSegment, pc::BdaKeyBufferTail));
-    SetByte(pc::BiosDataSegment, 0x0071, static_cast<std::uint8_t>(Byte(pc::BiosDataSegment, 0x0071) | 0x80));
+    SetByte(pc::BiosDataSegment, pc::BdaBreakFlag, static_cast<std::uint8_t>(Byte(pc::BiosDataSegment, pc::BdaBreakFlag) | 0x80));
     raiseInterrupt(*this, pc::CtrlBreakVector);
-    QueueKey(0x0000);
+    QueueKey(0x0000);  // the key code of Ctrl-Break
 }
 
 void Machine::KeyboardBios(pc::Registers& regs) {
     std::uint16_t keyCode = 0;
     switch (regs.ah()) {
-        case 0x00:
-        case 0x10:
+        case pc::keyboard::ReadKey:
+        case pc::keyboard::ReadExtendedKey:
             while (!DequeueKey(keyCode, true)) {
                 if (host_ == nullptr) throw std::logic_error("keyboard read on a modelled PC with no keyboard");
                 host_->KeyboardPolled(*this, true);
             }
             regs.ax = keyCode;
             break;
-        case 0x01:
-        case 0x11:
+        case pc::keyboard::KeyStatus:
+        case pc::keyboard::ExtendedKeyStatus:
             if (host_ != nullptr) host_->KeyboardPolled(*this, false);
             if (DequeueKey(keyCode, false)) {
                 regs.ax = keyCode;
@@ -70,6 +70,7 @@ void Machine::KeyboardBios(pc::Registers& regs) {
             }
             break;
         default:
+            RecordUnserved(pc::KeyboardService, regs);
             break;
     }
 }

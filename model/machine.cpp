@@ -1,5 +1,7 @@
 #include "model/machine.h"
 
+#include <cstdio>
+#include <new>
 #include <stdexcept>
 
 #include "model/interrupt_entries.h"
@@ -21,16 +23,22 @@ void RaiseThroughTable(Machine& machine, std::uint8_t vector) {
 
 void ThrowProcessEnded(Machine&, std::uint8_t exitCode) { throw ProcessEnded{exitCode}; }
 
+std::uint8_t* ZeroedMemory() {
+    void* memory = std::calloc(Machine::MemorySize, 1);
+    if (memory == nullptr) throw std::bad_alloc();
+    return static_cast<std::uint8_t*>(memory);
+}
+
 }  // namespace
 
 Machine::Machine(const PowerOn& powerOn)
-    : raiseInterrupt(RaiseThroughTable), endProcess(ThrowProcessEnded), memory_(MemorySize, 0),
+    : raiseInterrupt(RaiseThroughTable), endProcess(ThrowProcessEnded), memory_(ZeroedMemory()),
       fontService_(powerOn.fontService) {
     for (int vector = 0; vector < 256; ++vector) SetVector(static_cast<std::uint8_t>(vector), BiosIret);
     SetByte(BiosIret.segment, BiosIret.offset, 0xCF);
 
-    SetWord(pc::BiosDataSegment, 0x0080, pc::BdaKeyBufferStart);
-    SetWord(pc::BiosDataSegment, 0x0082, pc::BdaKeyBufferEnd);
+    SetWord(pc::BiosDataSegment, pc::BdaKeyBufferStartPointer, pc::BdaKeyBufferStart);
+    SetWord(pc::BiosDataSegment, pc::BdaKeyBufferEndPointer, pc::BdaKeyBufferEnd);
     SetWord(pc::BiosDataSegment, pc::BdaKeyBufferHead, pc::BdaKeyBufferStart);
     SetWord(pc::BiosDataSegment, pc::BdaKeyBufferTail, pc::BdaKeyBufferStart);
     SetByte(pc::BiosDataSegment, pc::BdaVideoControl, powerOn.fontService ? powerOn.videoControl : 0);
@@ -115,8 +123,41 @@ void Machine::Interrupt(std::uint8_t vector, pc::Registers& regs) {
         case pc::VideoService: VideoBios(regs); break;
         case pc::KeyboardService: KeyboardBios(regs); break;
         case pc::DosService: Dos(regs); break;
-        default: raiseInterrupt(*this, vector); break;
+        default:
+            // Another vector runs whatever its table entry holds: a service
+            // registered there, or nothing at all.
+            if (RegisteredService(Vector(vector)) == nullptr) RecordUnserved(vector, regs, "with no handler");
+            raiseInterrupt(*this, vector);
+            break;
     }
+}
+
+void Machine::RecordUnserved(std::uint8_t vector, const pc::Registers& regs, const char* detail) {
+    char text[80];
+    if (vector == pc::VideoService || vector == pc::KeyboardService || vector == pc::DosService) {
+        std::snprintf(text, sizeof text, "INT %02Xh function %02Xh (AX=%04Xh)%s%s", vector, regs.ah(), regs.ax,
+                      detail != nullptr ? " " : "", detail != nullptr ? detail : "");
+    } else {
+        std::snprintf(text, sizeof text, "INT %02Xh%s%s", vector, detail != nullptr ? " " : "",
+                      detail != nullptr ? detail : "");
+    }
+    unserved_.emplace_back(text);
+}
+
+void Machine::CheckMemoryAccess(std::uint16_t segment, std::uint16_t offset, std::size_t count, bool write) {
+    constexpr std::uint32_t VectorTableEnd = 0x400;
+    const std::uint32_t first = Linear(segment, offset);
+    if (first >= VectorTableEnd || count == 0) return;
+    char text[80];
+    std::snprintf(text, sizeof text, "the vector table %s directly at %04X:%04Xh", write ? "written" : "read", segment,
+                  offset);
+    unserved_.emplace_back(text);
+}
+
+void Machine::RecordUnservedPort(std::uint16_t port, const char* direction) {
+    char text[40];
+    std::snprintf(text, sizeof text, "port %04Xh %s", port, direction);
+    unserved_.emplace_back(text);
 }
 
 pc::FarPointer Machine::Vector(std::uint8_t number) const {
@@ -126,27 +167,6 @@ pc::FarPointer Machine::Vector(std::uint8_t number) const {
 void Machine::SetVector(std::uint8_t number, pc::FarPointer address) {
     SetWord(0, static_cast<std::uint16_t>(number * 4), address.offset);
     SetWord(0, static_cast<std::uint16_t>(number * 4 + 2), address.segment);
-}
-
-void Machine::Dos(pc::Registers& regs) {
-    switch (regs.ah()) {
-        case 0x25:  // set interrupt vector AL to DS:DX
-            SetVector(regs.al(), {regs.ds, regs.dx});
-            break;
-        case 0x35: {  // get interrupt vector AL into ES:BX
-            const pc::FarPointer vector = Vector(regs.al());
-            regs.es = vector.segment;
-            regs.bx = vector.offset;
-            break;
-        }
-        case 0x4C:  // end the process with exit code AL
-            ended_ = true;
-            exitCode_ = regs.al();
-            endProcess(*this, regs.al());
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace model

@@ -8,12 +8,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "model/power_on.h"
 #include "platform/pc.h"
 #include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
 
 namespace model {
 
@@ -21,7 +25,7 @@ class Machine;
 
 // What happens on the machine, for a host that watches or drives it.
 struct Access {
-    enum Kind { Interrupt, MemoryRead, MemoryWrite, PortIn, PortOut, InterruptFlag } kind;
+    enum Kind { Interrupt, MemoryRead, MemoryWrite, PortIn, PortOut, InterruptFlag } kind = Interrupt;
     std::uint16_t segment = 0;  // memory: where
     std::uint16_t offset = 0;
     std::size_t count = 0;      // memory: how many bytes
@@ -36,6 +40,11 @@ public:
     virtual ~MachineHost() = default;
     // The program is about to touch the machine.
     virtual void BeforeAccess(Machine&, const Access&) {}
+    // The program has read value from port (after BeforeAccess for the read).
+    virtual void PortRead(Machine&, std::uint16_t port, std::uint8_t value) {
+        (void)port;
+        (void)value;
+    }
     // The program asks the keyboard service for a key code (status or read).
     // waiting is true when it reads and nothing is queued: the call does not
     // return until a key code is queued. A host queues keys or raises
@@ -68,8 +77,8 @@ public:
     static constexpr std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset) {
         return (static_cast<std::uint32_t>(segment) << 4) + offset;
     }
-    std::uint8_t* Memory() { return memory_.data(); }
-    const std::uint8_t* Memory() const { return memory_.data(); }
+    std::uint8_t* Memory() { return memory_.get(); }
+    const std::uint8_t* Memory() const { return memory_.get(); }
     std::uint8_t Byte(std::uint16_t segment, std::uint16_t offset) const;
     std::uint16_t Word(std::uint16_t segment, std::uint16_t offset) const;
     void SetByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
@@ -134,19 +143,39 @@ public:
     // Marks the screen as changed, for writes made past the services.
     void ChangedScreen() { ++screenGeneration_; }
 
+    // Every interrupt function, vector, port and vector table access that
+    // the program reached and this machine does not serve, in the order they
+    // came, each named as "INT 10h function 0Ah (AX=0A41h)" or "port 0060h
+    // read". An unserved call does nothing (a read port answers FFh), so a
+    // program that relies on one would otherwise pass against a model that
+    // did nothing.
+    const std::vector<std::string>& Unserved() const { return unserved_; }
+    // The program reached memory the machine gives no meaning to through its
+    // platform calls: the interrupt vector table, which is served through
+    // INT 21h functions 25h and 35h.
+    void CheckMemoryAccess(std::uint16_t segment, std::uint16_t offset, std::size_t count, bool write);
+
 private:
     void SetMode(std::uint8_t mode);
     void ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bottom, int right);
     void VideoBios(pc::Registers& regs);
     void KeyboardBios(pc::Registers& regs);
     void Dos(pc::Registers& regs);
+    void RecordUnserved(std::uint8_t vector, const pc::Registers& regs, const char* detail = nullptr);
+    void RecordUnservedPort(std::uint16_t port, const char* direction);
     void SetCursor(int row, int column);
     void SetShape(std::uint16_t shape);
     void PutCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
     void Teletype(std::uint8_t character);
     bool DequeueKey(std::uint16_t& keyCode, bool remove);
 
-    std::vector<std::uint8_t> memory_;
+    // Allocated zeroed by the system, so that pages the program never
+    // touches are never written (and cost no memory).
+    struct FreeMemory {
+        void operator()(std::uint8_t* memory) const { std::free(memory); }
+    };
+    std::unique_ptr<std::uint8_t[], FreeMemory> memory_;
+    std::vector<std::string> unserved_;
     std::array<std::uint8_t, 32> crtc_{};
     std::uint8_t crtcIndex_ = 0;
     bool retraceBit_ = false;

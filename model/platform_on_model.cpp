@@ -19,39 +19,44 @@ model::Machine& Running() {
 
 void CallInterrupt(std::uint8_t vector, Registers& regs) {
     model::Machine& machine = Running();
-    machine.Notify({model::Access::Interrupt, 0, 0, 0, 0, vector, &regs});
+    machine.Notify({.kind = model::Access::Interrupt, .value = vector, .regs = &regs});
     machine.Interrupt(vector, regs);
 }
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
     model::Machine& machine = Running();
-    machine.Notify({model::Access::MemoryRead, segment, offset, 1, 0, 0, nullptr});
+    machine.Notify({.kind = model::Access::MemoryRead, .segment = segment, .offset = offset, .count = 1});
+    machine.CheckMemoryAccess(segment, offset, 1, false);
     return machine.Byte(segment, offset);
 }
 
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
     model::Machine& machine = Running();
-    machine.Notify({model::Access::MemoryRead, segment, offset, 2, 0, 0, nullptr});
+    machine.Notify({.kind = model::Access::MemoryRead, .segment = segment, .offset = offset, .count = 2});
+    machine.CheckMemoryAccess(segment, offset, 2, false);
     return machine.Word(segment, offset);
 }
 
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
     model::Machine& machine = Running();
-    machine.Notify({model::Access::MemoryWrite, segment, offset, 1, 0, value, nullptr});
+    machine.Notify({.kind = model::Access::MemoryWrite, .segment = segment, .offset = offset, .count = 1, .value = value});
+    machine.CheckMemoryAccess(segment, offset, 1, true);
     machine.SetByte(segment, offset, value);
     machine.ChangedScreen();
 }
 
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
     model::Machine& machine = Running();
-    machine.Notify({model::Access::MemoryWrite, segment, offset, 2, 0, 0, nullptr});
+    machine.Notify({.kind = model::Access::MemoryWrite, .segment = segment, .offset = offset, .count = 2});
+    machine.CheckMemoryAccess(segment, offset, 2, true);
     machine.SetWord(segment, offset, value);
     machine.ChangedScreen();
 }
 
 void PokeBytes(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes, std::size_t count) {
     model::Machine& machine = Running();
-    machine.Notify({model::Access::MemoryWrite, segment, offset, count, 0, 0, nullptr});
+    machine.Notify({.kind = model::Access::MemoryWrite, .segment = segment, .offset = offset, .count = count});
+    machine.CheckMemoryAccess(segment, offset, count, true);
     for (std::size_t i = 0; i < count; ++i)
         machine.SetByte(segment, static_cast<std::uint16_t>(offset + i), bytes[i]);
     machine.ChangedScreen();
@@ -59,25 +64,25 @@ void PokeBytes(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* 
 
 std::uint8_t InByte(std::uint16_t port) {
     model::Machine& machine = Running();
-    machine.Notify({model::Access::PortIn, 0, 0, 0, port, 0, nullptr});
+    machine.Notify({.kind = model::Access::PortIn, .port = port});
     return machine.PortIn(port);
 }
 
 void OutByte(std::uint16_t port, std::uint8_t value) {
     model::Machine& machine = Running();
-    machine.Notify({model::Access::PortOut, 0, 0, 0, port, value, nullptr});
+    machine.Notify({.kind = model::Access::PortOut, .port = port, .value = value});
     machine.PortOut(port, value);
 }
 
 void DisableInterrupts() {
     model::Machine& machine = Running();
-    machine.Notify({model::Access::InterruptFlag, 0, 0, 0, 0, 0, nullptr});
+    machine.Notify({.kind = model::Access::InterruptFlag, .value = 0});
     machine.SetInterruptsEnabled(false);
 }
 
 void EnableInterrupts() {
     model::Machine& machine = Running();
-    machine.Notify({model::Access::InterruptFlag, 0, 0, 0, 0, 1, nullptr});
+    machine.Notify({.kind = model::Access::InterruptFlag, .value = 1});
     machine.SetInterruptsEnabled(true);
 }
 

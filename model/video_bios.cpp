@@ -19,7 +19,7 @@ void Machine::SetMode(std::uint8_t mode) {
     SetWord(pc::BiosDataSegment, pc::BdaPageSize, static_cast<std::uint16_t>(columns == 40 ? 0x0800 : 0x1000));
     SetWord(pc::BiosDataSegment, pc::BdaPageStart, 0);
     SetByte(pc::BiosDataSegment, pc::BdaActivePage, 0);
-    SetWord(pc::BiosDataSegment, pc::BdaCrtcPort, mode == 7 ? 0x03B4 : 0x03D4);
+    SetWord(pc::BiosDataSegment, pc::BdaCrtcPort, mode == 7 ? pc::MonoCrtcIndexPort : pc::ColourCrtcIndexPort);
     if (fontService_) {
         SetByte(pc::BiosDataSegment, pc::BdaRowsLessOne, 24);
         SetByte(pc::BiosDataSegment, pc::BdaCharHeight, 16);
@@ -104,42 +104,62 @@ void Machine::Teletype(std::uint8_t character) {
 }
 
 void Machine::VideoBios(pc::Registers& regs) {
+    namespace video = pc::video;
     const std::uint16_t cursor = CursorWord();
     const int row = pc::Registers::High(cursor);
     const int column = pc::Registers::Low(cursor);
+    // Only page 0 of a text mode is modelled; the programs use no other.
+    const bool pageZeroText = TextMode() && regs.bh() == 0;
     switch (regs.ah()) {
-        case 0x00: SetMode(regs.al() & 0x7F); break;
-        case 0x01: SetShape(regs.cx); break;
-        case 0x02:
-            if (regs.bh() == 0) SetCursor(regs.dh(), regs.dl());
+        case video::SetMode: SetMode(regs.al() & 0x7F); break;
+        case video::SetCursorShape: SetShape(regs.cx); break;
+        case video::SetCursorPosition:
+            if (regs.bh() != 0) {
+                RecordUnserved(pc::VideoService, regs, "for a page other than 0");
+                break;
+            }
+            SetCursor(regs.dh(), regs.dl());
             break;
-        case 0x03:
+        case video::GetCursorPosition:
+            if (regs.bh() != 0) RecordUnserved(pc::VideoService, regs, "for a page other than 0");
             regs.dx = regs.bh() == 0 ? cursor : 0;
             regs.cx = CursorShape();
             break;
-        case 0x06:
-            if (TextMode()) ScrollUp(regs.al(), regs.bh(), regs.ch(), regs.cl(), regs.dh(), regs.dl());
+        case video::ScrollUp:
+            if (!TextMode()) {
+                RecordUnserved(pc::VideoService, regs, "in a graphics mode");
+                break;
+            }
+            ScrollUp(regs.al(), regs.bh(), regs.ch(), regs.cl(), regs.dh(), regs.dl());
             break;
-        case 0x08:
-            regs.ax = TextMode() && regs.bh() == 0 ? Cell(DisplayedSegment(), row, column) : 0;
+        case video::ReadCharacterAndAttribute:
+            if (!pageZeroText) RecordUnserved(pc::VideoService, regs, "outside page 0 of a text mode");
+            regs.ax = pageZeroText ? Cell(DisplayedSegment(), row, column) : 0;
             break;
-        case 0x09: {
-            if (!TextMode() || regs.bh() != 0) break;
+        case video::WriteCharacterAndAttribute: {
+            if (!pageZeroText) {
+                RecordUnserved(pc::VideoService, regs, "outside page 0 of a text mode");
+                break;
+            }
             int at = row * Columns() + column;
             for (std::uint16_t n = 0; n < regs.cx && at < Rows() * Columns(); ++n, ++at)
                 PutCell(at / Columns(), at % Columns(), regs.al(), regs.bl());
             break;
         }
-        case 0x0E: Teletype(regs.al()); break;
-        case 0x0F:
+        case video::Teletype: Teletype(regs.al()); break;
+        case video::GetMode:
             regs.ax = pc::Registers::Word(static_cast<std::uint8_t>(Columns()), VideoMode());
             regs.bx = static_cast<std::uint16_t>((regs.bx & 0x00FF) |
                                                  (Byte(pc::BiosDataSegment, pc::BdaActivePage) << 8));
             break;
-        case 0x11:
-            // Font information: only an EGA/VGA BIOS answers; a CGA BIOS
-            // leaves the registers as they were.
-            if (regs.al() == 0x30 && fontService_) {
+        case video::Font:
+            if (regs.al() != video::FontInformation) {
+                RecordUnserved(pc::VideoService, regs);
+                break;
+            }
+            // Only an EGA/VGA BIOS answers; a CGA BIOS leaves the registers
+            // as they were, which is how the model serves it there.
+            if (fontService_) {
                 regs.cx = Byte(pc::BiosDataSegment, pc::BdaCharHeight);
                 regs.dx = static_cast<std::uint16_t>((regs.dx & 0xFF00) |
                                                      Byte(pc::BiosDataSegment, pc::BdaRowsLessOne));
@@ -149,6 +169,7 @@ void Machine::VideoBios(pc::Registers& regs) {
             }
             break;
         default:
+            RecordUnserved(pc::VideoService, regs);
             break;
     }
 }

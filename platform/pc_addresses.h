@@ -1,4 +1,5 @@
-// Fixed addresses of the PC that the console and the modelled PC share.
+// Fixed addresses of the PC that the console and the modelled PC share; the
+// interrupt services are named in platform/pc_services.h.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +23,17 @@ constexpr std::uint16_t BdaCursorPage0 = 0x0050;  // column low byte, row high b
 constexpr std::uint16_t BdaCursorShape = 0x0060;  // last scan line low byte, first high byte
 constexpr std::uint16_t BdaActivePage = 0x0062;
 constexpr std::uint16_t BdaCrtcPort = 0x0063;
+constexpr std::uint16_t BdaBreakFlag = 0x0071;         // bit 7: Ctrl-Break was pressed
+constexpr std::uint16_t BdaKeyBufferStartPointer = 0x0080;  // where the key buffer starts
+constexpr std::uint16_t BdaKeyBufferEndPointer = 0x0082;
 constexpr std::uint16_t BdaRowsLessOne = 0x0084;
 constexpr std::uint16_t BdaCharHeight = 0x0085;
 constexpr std::uint16_t BdaVideoControl = 0x0087;
+
+// The CRTC's index port on a colour and on a monochrome adapter (its data
+// port is the next one); the BIOS keeps the one in use at 0040:0063.
+constexpr std::uint16_t ColourCrtcIndexPort = 0x03D4;
+constexpr std::uint16_t MonoCrtcIndexPort = 0x03B4;
 
 // CRTC registers that place the hardware cursor and give its shape.
 constexpr std::uint8_t CrtcCursorStart = 0x0A;
@@ -33,11 +42,5 @@ constexpr std::uint8_t CrtcCursorHigh = 0x0E;
 constexpr std::uint8_t CrtcCursorLow = 0x0F;
 constexpr std::uint16_t CrtcStatusFromIndex = 6;  // status port = index port + 6
 constexpr std::uint8_t StatusRetrace = 0x01;
-
-// Interrupt vectors.
-constexpr std::uint8_t VideoService = 0x10;
-constexpr std::uint8_t KeyboardService = 0x16;
-constexpr std::uint8_t CtrlBreakVector = 0x1B;
-constexpr std::uint8_t DosService = 0x21;
 
 }  // namespace pc

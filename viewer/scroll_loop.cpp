@@ -1,7 +1,10 @@
-// Shows the left end of the strip and pans it with the arrow keys until Esc.
-// Of all the key bytes waiting at once only the last counts.
-#include "console/console.h"
-#include "viewer/viewer.h"
+#include "viewer/scroll_loop.h"
+
+#include "console/keyboard.h"
+#include "platform/pc.h"
+#include "platform/pc_addresses.h"
+
+namespace viewer {
 
 namespace {
 
@@ -9,32 +12,38 @@ constexpr std::uint8_t EscByte = 0x1B;
 constexpr std::uint8_t LeftByte = 0x4B;   // Left's scan code, or "K"
 constexpr std::uint8_t RightByte = 0x4D;  // Right's scan code, or "M"
 
-std::int16_t ViewOffset;
-std::uint8_t LastKey;
-
 }  // namespace
 
 void ScrollLoop(const ViewerConfig& config) {
-    ViewOffset = 0;
-    LastKey = 0;
-    DrawView(config, ViewOffset);
-    while (LastKey != EscByte) {
-        while (!KeyAvailable()) {
+    std::int16_t viewOffset = 0;
+    std::uint8_t lastKey = 0;
+    DrawView(config, viewOffset);
+    while (lastKey != EscByte) {
+        while (!console::KeyAvailable()) {
         }
-        while (KeyAvailable()) LastKey = NextKeyByte();
+        while (console::KeyAvailable()) lastKey = console::NextKeyByte();
 
-        if (LastKey == LeftByte) {
-            ViewOffset = static_cast<std::int16_t>(ViewOffset - config.panStep);
-        } else if (LastKey == RightByte) {
-            ViewOffset = static_cast<std::int16_t>(ViewOffset + config.panStep);
+        if (lastKey == LeftByte) {
+            viewOffset = static_cast<std::int16_t>(viewOffset - config.panStep);
+        } else if (lastKey == RightByte) {
+            viewOffset = static_cast<std::int16_t>(viewOffset + config.panStep);
         } else {
             continue;
         }
-        if (ViewOffset < 0) {
-            ViewOffset = 0;
-        } else if (ViewOffset > config.maxViewOffset) {
-            ViewOffset = config.maxViewOffset;
+        if (viewOffset < 0) {
+            viewOffset = 0;
+        } else if (viewOffset > config.maxViewOffset) {
+            viewOffset = config.maxViewOffset;
         }
-        DrawView(config, ViewOffset);
+        DrawView(config, viewOffset);
     }
 }
+
+void DrawView(const ViewerConfig& config, std::int16_t offset) {
+    const int stripRowBytes = 2 * config.stripWidth;
+    for (int row = 0; row < ViewRows; ++row)
+        pc::PokeBytes(pc::ColourTextSegment, static_cast<std::uint16_t>(row * ScreenRowBytes),
+                      config.strip + row * stripRowBytes + 2 * offset, ScreenRowBytes);
+}
+
+}  // namespace viewer

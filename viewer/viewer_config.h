@@ -1,5 +1,5 @@
 // What tells the two programs apart, fixed when a program is built, and the
-// sizes of the page images that the engine works with.
+// helpers that make it at compile time.
 #pragma once
 
 #include <cstddef>
@@ -7,23 +7,21 @@
 
 #include "viewer/page_format.h"
 
-using viewer::PageBytes;
-using viewer::PageDepth;
-using viewer::PageHeaderBytes;
-using viewer::PageRecordBytes;
-using viewer::PageRowBytes;
-using viewer::PageWidth;
-constexpr int ScreenRowBytes = 160;
-constexpr int ViewRows = 25;
+namespace viewer {
+
+// The view: the 80 columns of a text screen row over the strip's rows, which
+// are the pages' rows.
+constexpr int ScreenRowBytes = PageRowBytes;
+constexpr int ViewRows = PageDepth;
 
 struct ViewerConfig {
-    const std::uint8_t* pageRecords;  // PageCount records of PageRecordBytes, in strip order
+    const std::uint8_t* pageRecords;  // pageCount records of PageRecordBytes, in strip order
     std::uint8_t pageCount;
     const std::uint8_t* pageColumns;  // columns each page gives the strip, from its column 0
     std::uint16_t stripWidth;         // sum of pageColumns
     std::int16_t panStep;
     std::int16_t maxViewOffset;
-    const std::uint8_t* creditLine;   // counted: length byte, then the text
+    const std::uint8_t* creditLine;  // counted: length byte, then the text
     // The program's static storage: one working page per record, and the
     // strip of ViewRows rows of 2 * stripWidth bytes.
     std::uint8_t (*workingPages)[PageBytes];
@@ -52,3 +50,5 @@ constexpr CountedText<N> MakeCountedText(const char (&text)[N]) {
     for (std::size_t i = 0; i + 1 < N; ++i) counted.bytes[i + 1] = static_cast<std::uint8_t>(text[i]);
     return counted;
 }
+
+}  // namespace viewer

@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace viewer;
+
 constexpr std::uint8_t PageColumns[Strip240PageCount] = {80, 80, 80};
 constexpr std::uint16_t StripWidth = 240;
 constexpr std::int16_t PanStep = 2;
@@ -19,9 +21,16 @@ std::uint8_t Strip[ViewRows * 2 * StripWidth];
 
 }  // namespace
 
-const ViewerConfig Strip240Config = {
-    Strip240PageRecords, Strip240PageCount, PageColumns, StripWidth, PanStep, MaxViewOffset,
-    CreditLine.bytes,     WorkingPages,       Strip,
+const viewer::ViewerConfig Strip240Config = {
+    .pageRecords = Strip240PageRecords,
+    .pageCount = Strip240PageCount,
+    .pageColumns = PageColumns,
+    .stripWidth = StripWidth,
+    .panStep = PanStep,
+    .maxViewOffset = MaxViewOffset,
+    .creditLine = CreditLine.bytes,
+    .workingPages = WorkingPages,
+    .strip = Strip,
 };
 
-void Strip240Main() { RunViewer(Strip240Config); }
+void Strip240Main() { viewer::RunViewer(Strip240Config); }

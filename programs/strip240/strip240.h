@@ -3,7 +3,7 @@
 
 #include "viewer/viewer_config.h"
 
-extern const ViewerConfig Strip240Config;
+extern const viewer::ViewerConfig Strip240Config;
 
 // The program's entry: runs the viewer; never returns.
 [[noreturn]] void Strip240Main();

@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace viewer;
+
 constexpr std::uint8_t PageColumns[Strip280PageCount] = {80, 80, 80, 40};
 constexpr std::uint16_t StripWidth = 280;
 constexpr std::int16_t PanStep = 1;
@@ -19,9 +21,16 @@ std::uint8_t Strip[ViewRows * 2 * StripWidth];
 
 }  // namespace
 
-const ViewerConfig Strip280Config = {
-    Strip280PageRecords, Strip280PageCount, PageColumns, StripWidth, PanStep, MaxViewOffset,
-    CreditLine.bytes,     WorkingPages,       Strip,
+const viewer::ViewerConfig Strip280Config = {
+    .pageRecords = Strip280PageRecords,
+    .pageCount = Strip280PageCount,
+    .pageColumns = PageColumns,
+    .stripWidth = StripWidth,
+    .panStep = PanStep,
+    .maxViewOffset = MaxViewOffset,
+    .creditLine = CreditLine.bytes,
+    .workingPages = WorkingPages,
+    .strip = Strip,
 };
 
-void Strip280Main() { RunViewer(Strip280Config); }
+void Strip280Main() { viewer::RunViewer(Strip280Config); }

@@ -3,7 +3,7 @@
 
 #include "viewer/viewer_config.h"
 
-extern const ViewerConfig Strip280Config;
+extern const viewer::ViewerConfig Strip280Config;
 
 // The program's entry: runs the viewer; never returns.
 [[noreturn]] void Strip280Main();

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace viewer;
+
 struct ProgramArt {
     const char* name;
     const std::uint8_t* records;

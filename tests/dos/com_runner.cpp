@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
 
 namespace dostest {
 
@@ -37,7 +38,7 @@ constexpr std::array<std::uint8_t, 20> KeyboardInterruptCode = {
     0x06,        // push es
     0x0F, 0xA0,  // push fs
     0x0F, 0xA8,  // push gs
-    0xCD, 0x1B,  // int 1Bh
+    0xCD, pc::CtrlBreakVector,  // int 1Bh
     0xCD, 0xF0,  // int F0h
     0x0F, 0xA9,  // pop gs
     0x0F, 0xA1,  // pop fs
@@ -160,7 +161,7 @@ private:
         // empty command tail.
         std::uint8_t* psp = memory + Linear(ProgramSegment, 0);
         psp[0] = 0xCD;
-        psp[1] = 0x20;
+        psp[1] = pc::ProgramTerminate;
         psp[2] = 0x00;
         psp[3] = 0xA0;
         psp[0x80] = 0;
@@ -308,6 +309,13 @@ private:
         }
     }
 
+    // Tells the machine's host of an access, with the machine's interrupt
+    // flag set from the guest's, as the host build's platform calls keep it.
+    void Notify(const model::Access& access) {
+        machine_.SetInterruptsEnabled((Read(UC_X86_REG_EFLAGS) & InterruptFlag) != 0);
+        machine_.Notify(access);
+    }
+
     // A BIOS or DOS service of the model, with the registers of the guest.
     void Service(std::uint8_t vector) {
         pc::Registers regs;
@@ -321,7 +329,7 @@ private:
         regs.ds = Read16(UC_X86_REG_DS);
         regs.es = Read16(UC_X86_REG_ES);
         regs.flags = Read16(UC_X86_REG_FLAGS);
-        machine_.Notify({model::Access::Interrupt, 0, 0, 0, 0, vector, &regs});
+        Notify({.kind = model::Access::Interrupt, .value = vector, .regs = &regs});
         machine_.Interrupt(vector, regs);
         if (ended_) return;
         Write16(UC_X86_REG_AX, regs.ax);
@@ -338,13 +346,13 @@ private:
 
     std::uint8_t PortIn(std::uint32_t port) {
         const auto p = static_cast<std::uint16_t>(port);
-        machine_.Notify({model::Access::PortIn, 0, 0, 0, p, 0, nullptr});
+        Notify({.kind = model::Access::PortIn, .port = p});
         return machine_.PortIn(p);
     }
 
     void PortOut(std::uint32_t port, std::uint8_t value) {
         const auto p = static_cast<std::uint16_t>(port);
-        machine_.Notify({model::Access::PortOut, 0, 0, 0, p, value, nullptr});
+        Notify({.kind = model::Access::PortOut, .port = p, .value = value});
         machine_.PortOut(p, value);
     }
 
@@ -356,8 +364,11 @@ private:
             segment = pc::MonoTextSegment;
         }
         const auto offset = static_cast<std::uint16_t>(address - Linear(segment, 0));
-        machine_.Notify({write ? model::Access::MemoryWrite : model::Access::MemoryRead, segment, offset,
-                         static_cast<std::size_t>(size), 0, static_cast<std::uint8_t>(value), nullptr});
+        Notify({.kind = write ? model::Access::MemoryWrite : model::Access::MemoryRead,
+                .segment = segment,
+                .offset = offset,
+                .count = static_cast<std::size_t>(size),
+                .value = static_cast<std::uint8_t>(value)});
         if (write) machine_.ChangedScreen();
     }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/pc_services.h"
 #include "tests/dos/com_runner.h"
 
 namespace {
@@ -18,14 +19,17 @@ struct FaultCase {
     const char* error;                  // part of the runner's message
 };
 
+// For test reports: a case prints as its name.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 // Installs a Ctrl-Break handler at 10Eh and then polls the keyboard for ever.
 std::vector<std::uint8_t> WithBreakHandler(std::vector<std::uint8_t> handler) {
     std::vector<std::uint8_t> program = {
-        0xB8, 0x1B, 0x25,  // mov ax, 251Bh
-        0xBA, 0x0E, 0x01,  // mov dx, 010Eh
-        0xCD, 0x21,        // int 21h
-        0xB4, 0x01,        // poll: mov ah, 01h
-        0xCD, 0x16,        // int 16h
+        0xB8, pc::CtrlBreakVector, pc::dos::SetVector,  // mov ax, 251Bh
+        0xBA, 0x0E, 0x01,                               // mov dx, 010Eh
+        0xCD, pc::DosService,                           // int 21h
+        0xB4, pc::keyboard::KeyStatus,                  // poll: mov ah, 01h
+        0xCD, pc::KeyboardService,                      // int 16h
         0xEB, 0xFA,        // jmp poll
     };
     for (std::uint8_t byte : handler) program.push_back(byte);  // insert() trips a false -Warray-bounds in g++ 12

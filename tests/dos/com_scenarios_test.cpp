@@ -7,7 +7,9 @@
 
 #include "programs/strip240/strip240.h"
 #include "programs/strip280/strip280.h"
+#include "platform/pc_services.h"
 #include "tests/dos/com_runner.h"
+#include "tests/scenario/hardware_order.h"
 #include "tests/scenario/shared_scenarios.h"
 
 namespace {
@@ -30,11 +32,34 @@ std::string FirstDifference(const std::vector<std::uint8_t>& host, const std::ve
     return host.size() == dos.size() ? "none" : "sizes differ";
 }
 
+// What both builds must do alike: every service call, port access and word
+// or byte store. Left out are the view's row copies, which the host build
+// makes as one store per row and the .COM file as double-word string moves,
+// and the offset of BreakHook's entry, which is the program's own address.
+scenario::Record Comparable(const scenario::Record& record) {
+    scenario::Record kept;
+    for (scenario::Event event : record) {
+        if (event.kind == scenario::Event::Store && event.count > 2) continue;
+        if (event.IsService(pc::DosService, pc::dos::SetVector)) event.dx = 0;
+        kept.push_back(event);
+    }
+    return kept;
+}
+
+// The first event where two records differ, for a failure message.
+std::string FirstDifference(const scenario::Record& host, const scenario::Record& dos) {
+    for (std::size_t i = 0; i < host.size() && i < dos.size(); ++i)
+        if (!(host[i] == dos[i]))
+            return "event " + std::to_string(i) + ": host " + scenario::Describe(host[i]) + ", DOS " +
+                   scenario::Describe(dos[i]);
+    return "lengths " + std::to_string(host.size()) + " and " + std::to_string(dos.size());
+}
+
 class ComScenario : public testing::TestWithParam<scenario::NamedScenario> {};
 
 TEST_P(ComScenario, SameOutcomeAsTheHostBuild) {
     const scenario::NamedScenario& named = GetParam();
-    const ViewerConfig& config = named.program == scenario::Program::Strip280 ? Strip280Config : Strip240Config;
+    const viewer::ViewerConfig& config = named.program == scenario::Program::Strip280 ? Strip280Config : Strip240Config;
     const scenario::Outcome host = scenario::Run(named.powerOn, named.script, scenario::NativeRunner(config));
     const scenario::Outcome dos =
         scenario::Run(named.powerOn, named.script, dostest::ComRunner(ComImage(named.program)));
@@ -49,6 +74,9 @@ TEST_P(ComScenario, SameOutcomeAsTheHostBuild) {
     EXPECT_EQ(dos.beeps, host.beeps);
     EXPECT_EQ(dos.queuedKeys, host.queuedKeys);
     EXPECT_EQ(dos.stepsLeft, host.stepsLeft);
+    const scenario::Record hostRecord = Comparable(host.record);
+    const scenario::Record dosRecord = Comparable(dos.record);
+    EXPECT_TRUE(dosRecord == hostRecord) << FirstDifference(hostRecord, dosRecord);
     // While the program still runs its own hook is installed, at its own address.
     if (host.exitCode != scenario::Outcome::StillRunning) {
         EXPECT_EQ(dos.breakVector, host.breakVector);
@@ -60,5 +88,18 @@ TEST_P(ComScenario, SameOutcomeAsTheHostBuild) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, ComScenario, testing::ValuesIn(scenario::SharedScenarios()),
                          [](const testing::TestParamInfo<scenario::NamedScenario>& info) { return info.param.name; });
+
+// The orders and counts of what the hardware sees, on the .COM files.
+class ComHardwareOrder : public testing::TestWithParam<scenario::OrderCase> {};
+
+TEST_P(ComHardwareOrder, IsAsTheHardwareMustSeeIt) {
+    const scenario::OrderCase& c = GetParam();
+    const scenario::Outcome dos = scenario::Run(c.powerOn, c.script, dostest::ComRunner(ComImage(c.program)));
+    ASSERT_NE(dos.exitCode, scenario::Outcome::StillRunning) << scenario::Describe(dos);
+    EXPECT_EQ(c.check(dos.record), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ComHardwareOrder, testing::ValuesIn(scenario::HardwareOrderCases()),
+                         [](const testing::TestParamInfo<scenario::OrderCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dos_expected_screen: unknown program or end\n");
         return 2;
     }
-    const ViewerConfig& config = program == "strip280" ? Strip280Config : Strip240Config;
+    const viewer::ViewerConfig& config = program == "strip280" ? Strip280Config : Strip240Config;
 
     scenario::Script script = scenario::OneByOne(scenario::key::Right, std::stoi(argv[2]));
     if (end == "esc") script.push_back(scenario::Keys({scenario::key::Esc}));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
 #include "tests/engine/console_run.h"
 
 namespace {
@@ -75,15 +76,15 @@ TEST_P(CharacterRules, GiveTheSameScreenThroughBufferAndBios) {
         bytes = c.bytes;
         bios = viaBios;
         fixture::RunConsole(machine, [] {
-            CurrentAttribute = Attribute;  // the pattern replaced the start-up cell
+            console::Screen.CurrentAttribute = Attribute;  // the pattern replaced the start-up cell
             if (bios) {
-                for (char ch : bytes) PutCharViaBios(static_cast<std::uint8_t>(ch));
+                for (char ch : bytes) console::PutCharViaBios(static_cast<std::uint8_t>(ch));
             } else {
                 for (char ch : bytes) {
                     const std::uint8_t one[2] = {1, static_cast<std::uint8_t>(ch)};
-                    WriteText(one);
+                    console::WriteText(one);
                 }
-                FlushOutput();
+                console::FlushOutput();
             }
         });
         const std::vector<std::uint16_t> want = Expected(c);
@@ -126,7 +127,7 @@ TEST(ConsoleOutput, HoldsUpTo127BytesOffTheScreen) {
     model::Machine machine;
     WriteWatch watch;
     machine.SetHost(&watch);
-    fixture::RunConsole(machine, [] { WriteText(Text(std::string(127, 'a'))); });
+    fixture::RunConsole(machine, [] { console::WriteText(Text(std::string(127, 'a'))); });
     EXPECT_EQ(watch.videoWrites, 0);
     EXPECT_EQ(watch.crtcWrites, 0);
     EXPECT_EQ(machine.CursorWord(), 0x0000);
@@ -138,9 +139,9 @@ TEST(ConsoleOutput, Flushes128AtOnceAndTheRestWithTheLineEnd) {
     machine.SetHost(&watch);
     static int writesAfterText;
     fixture::RunConsole(machine, [] {
-        WriteText(Text(std::string(130, 'b')));
+        console::WriteText(Text(std::string(130, 'b')));
         writesAfterText = static_cast<WriteWatch*>(model::Machine::Current()->Host())->videoWrites;
-        WriteLineEnd();
+        console::WriteLineEnd();
     });
     EXPECT_EQ(writesAfterText, 128);
     EXPECT_EQ(watch.videoWrites, 130);
@@ -152,9 +153,9 @@ TEST(ConsoleOutput, Flushes128AtOnceAndTheRestWithTheLineEnd) {
 TEST(ConsoleOutput, TakesTheAttributeInForceWhenFlushed) {
     model::Machine machine;
     fixture::RunConsole(machine, [] {
-        WriteText(Text("hi"));
-        SetForeground(0x0C);
-        WriteLineEnd();
+        console::WriteText(Text("hi"));
+        console::SetForeground(0x0C);
+        console::WriteLineEnd();
     });
     EXPECT_EQ(machine.Cell(0xB800, 0, 0), 0x0C00 | 'h');
     EXPECT_EQ(machine.Cell(0xB800, 0, 1), 0x0C00 | 'i');
@@ -167,7 +168,7 @@ TEST(ConsoleOutput, EmptyFlushTouchesNeitherScreenNorCursor) {
     model::Machine machine(powerOn);
     WriteWatch watch;
     machine.SetHost(&watch);
-    fixture::RunConsole(machine, [] { FlushOutput(); });
+    fixture::RunConsole(machine, [] { console::FlushOutput(); });
     EXPECT_EQ(watch.videoWrites, 0);
     EXPECT_EQ(watch.crtcWrites, 0);
     EXPECT_EQ(machine.CursorWord(), 0x0407);
@@ -188,9 +189,9 @@ TEST(ConsoleOutput, WaitsForRetraceWithInterruptsOffOnlyOnCga) {
         machine.SetHost(&watch);
         static std::uint8_t avoidSnow;
         fixture::RunConsole(machine, [] {
-            avoidSnow = AvoidSnow;
-            WriteText(Text("snow"));
-            WriteLineEnd();
+            avoidSnow = console::Screen.AvoidSnow;
+            console::WriteText(Text("snow"));
+            console::WriteLineEnd();
         });
         EXPECT_EQ(avoidSnow, c.avoidSnow ? 1 : 0);
         EXPECT_EQ(watch.videoWrites, 4);
@@ -208,13 +209,14 @@ TEST(SetForeground, ReplacesTheForegroundAndKeepsTheBackground) {
     const Case cases[] = {
         {0x1F, 0x08, 0x18}, {0x70, 0x08, 0x78}, {0x07, 0x08, 0x08},
         {0x17, 0x1A, 0x9A},  // 16 or more: low bits with blink
+        {0x17, 0x10, 0x90},  // 16 itself is one of them
         {0x9F, 0x08, 0x18},  // blink cleared
         {0x4E, 0xF3, 0xC3},
     };
     for (const Case& c : cases) {
-        CurrentAttribute = c.before;
-        SetForeground(c.colour);
-        EXPECT_EQ(CurrentAttribute, c.after) << std::hex << int(c.before) << " with " << int(c.colour);
+        console::Screen.CurrentAttribute = c.before;
+        console::SetForeground(c.colour);
+        EXPECT_EQ(console::Screen.CurrentAttribute, c.after) << std::hex << int(c.before) << " with " << int(c.colour);
     }
 }
 

@@ -5,18 +5,21 @@
 #include <functional>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "model/machine.h"
-#include "viewer/end_program.h"
+#include "tests/scenario/scenario.h"
 
 namespace fixture {
 
+// Like every scenario, the run fails (throws scenario::UnservedCall) when the
+// code reached anything the modelled PC does not serve.
 inline int RunConsole(model::Machine& machine, const std::function<void()>& body) {
-    return machine.Run([&] {
-        SaveBreakVector();
-        ConsoleInit();
+    const int exitCode = machine.Run([&] {
+        console::SaveBreakVector();
+        console::ConsoleInit();
         body();
     });
+    scenario::RequireAllServed(machine);
+    return exitCode;
 }
 
 // Fills the displayed text screen with a pattern, so that a cell that the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
 #include "programs/strip280/strip280.h"
 #include "tests/engine/exit_screen_check.h"
 #include "tests/engine/view_check.h"
@@ -55,14 +56,14 @@ const BreakCase BreakCases[] = {
     // The drawing under way is finished first.
     {"while_drawing", {Keys({key::Right}), BreakAt(AtVideoWrite(12 * 160, 1))}, 1},
     // A second press before the next read changes nothing.
-    {"pressed_twice", {Keys({key::Right}), Break(), BreakAt(AtService(pc::KeyboardService, 0x00))}, 1},
+    {"pressed_twice", {Keys({key::Right}), Break(), BreakAt(AtService(pc::KeyboardService, pc::keyboard::ReadKey))}, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Strip280, CtrlBreakWhileViewing, testing::ValuesIn(BreakCases),
                          [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 TEST(CtrlBreak, AfterEscFollowsTheCreditLineInDarkGrey) {
-    const Outcome outcome = scenario::Run(StartUp(), {Keys({key::Esc}), BreakAt(AtService(pc::VideoService, 0x01, 0x0506))},
+    const Outcome outcome = scenario::Run(StartUp(), {Keys({key::Esc}), BreakAt(AtService(pc::VideoService, pc::video::SetCursorShape, 0x0506))},
                                           NativeRunner(Strip280Config));
     ASSERT_EQ(outcome.exitCode, 255) << Describe(outcome);
     std::vector<std::uint8_t> screen = outcome.colourText;
@@ -78,7 +79,7 @@ TEST(CtrlBreak, AfterEscFollowsTheCreditLineInDarkGrey) {
 }
 
 TEST(CtrlBreak, AfterTheStreamsAreClosedHasNoEffect) {
-    const Outcome outcome = scenario::Run(StartUp(), {Keys({key::Esc}), BreakAt(AtService(pc::DosService, 0x25))},
+    const Outcome outcome = scenario::Run(StartUp(), {Keys({key::Esc}), BreakAt(AtService(pc::DosService, pc::dos::SetVector))},
                                           NativeRunner(Strip280Config));
     ASSERT_EQ(outcome.exitCode, 0) << Describe(outcome);
     EXPECT_FALSE(outcome.stepsLeft);
@@ -90,7 +91,7 @@ TEST(CtrlBreak, BeforeTheHookIsInstalledIsNotTheProgramsBusiness) {
     // Pressed before ConsoleInit installs the hook: the BIOS default handler
     // ignores it and the queued 0000h reads as byte 3, which changes nothing.
     const fixture::FixtureProgram program = fixture::WithFixturePages(Strip280Config);
-    const Outcome outcome = scenario::Run(StartUp(), {BreakAt(AtService(pc::VideoService, 0x0F)), Keys({key::Right})},
+    const Outcome outcome = scenario::Run(StartUp(), {BreakAt(AtService(pc::VideoService, pc::video::GetMode)), Keys({key::Right})},
                                           NativeRunner(program.config));
     EXPECT_EQ(outcome.exitCode, Outcome::StillRunning) << Describe(outcome);
     EXPECT_TRUE(fixture::ShowsView(outcome, program.config, 1));

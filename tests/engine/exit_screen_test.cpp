@@ -12,7 +12,7 @@ using namespace scenario;
 
 struct ExitCase {
     const char* name;
-    const ViewerConfig* program;
+    const viewer::ViewerConfig* program;
     std::uint8_t cursorAttribute;  // under the cursor at start-up
     std::uint16_t cursorShape;
     Script script;

@@ -21,11 +21,11 @@ constexpr std::uint16_t CellOf(int page, int row, int column) {
 // The records live as long as the returned object.
 struct FixtureProgram {
     std::vector<std::uint8_t> records;
-    ViewerConfig config;
+    viewer::ViewerConfig config;
 };
-FixtureProgram WithFixturePages(const ViewerConfig& program);
+FixtureProgram WithFixturePages(const viewer::ViewerConfig& program);
 
 // The cell that strip column x of row r must hold under config's page columns.
-std::uint16_t StripCell(const ViewerConfig& config, int row, int x);
+std::uint16_t StripCell(const viewer::ViewerConfig& config, int row, int x);
 
 }  // namespace fixture

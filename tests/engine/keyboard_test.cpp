@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/pc_services.h"
 #include "tests/engine/console_run.h"
 #include "tests/scenario/scenario.h"
 
@@ -14,7 +15,7 @@ std::vector<std::uint8_t> delivered;
 
 // Reads every byte available, the way the scroll loop drains.
 void DrainKeys() {
-    while (KeyAvailable()) delivered.push_back(NextKeyByte());
+    while (console::KeyAvailable()) delivered.push_back(console::NextKeyByte());
 }
 
 TEST(NextKeyByte, DeliversTheBytesOfEachKey) {
@@ -55,21 +56,21 @@ TEST(KeyAvailable, ReportsTheScanCodeHeldBetweenTheTwoBytes) {
     static std::vector<bool> available;
     available.clear();
     fixture::RunConsole(machine, [] {
-        available.push_back(KeyAvailable());
-        NextKeyByte();
+        available.push_back(console::KeyAvailable());
+        console::NextKeyByte();
         available.push_back(model::Machine::Current()->QueuedKeys() == 0);
-        available.push_back(KeyAvailable());
-        NextKeyByte();
-        available.push_back(KeyAvailable());
+        available.push_back(console::KeyAvailable());
+        console::NextKeyByte();
+        available.push_back(console::KeyAvailable());
     });
     EXPECT_EQ(available, (std::vector<bool>{true, true, true, false}));
 }
 
 // A program that reads two key bytes with Ctrl-Break pressed between them.
 void ReadWithBreakBetween() {
-    delivered.push_back(NextKeyByte());
+    delivered.push_back(console::NextKeyByte());
     model::Machine::Current()->CtrlBreak();
-    delivered.push_back(NextKeyByte());
+    delivered.push_back(console::NextKeyByte());
     delivered.push_back(0xEE);  // never reached
 }
 
@@ -89,7 +90,7 @@ TEST(CtrlBreak, BetweenTheTwoBytesEndsBeforeTheScanCode) {
     EXPECT_EQ(machine.Cell(0xB800, 24, 0), 0x2F20);
     EXPECT_EQ(machine.CursorWord(), 0x1800);
     EXPECT_EQ(machine.QueuedKeys(), 0u);
-    EXPECT_EQ(machine.Vector(0x1B), (pc::FarPointer{0xF000, 0xFF53}));
+    EXPECT_EQ(machine.Vector(pc::CtrlBreakVector), (pc::FarPointer{0xF000, 0xFF53}));
 }
 
 TEST(CtrlBreak, IsActedOnAtTheNextFlush) {
@@ -99,9 +100,9 @@ TEST(CtrlBreak, IsActedOnAtTheNextFlush) {
     EXPECT_EQ(fixture::RunConsole(machine,
                                   [] {
                                       model::Machine::Current()->CtrlBreak();
-                                      KeyAvailable();  // does not check
-                                      ClearScreen();   // does not check
-                                      FlushOutput();
+                                      console::KeyAvailable();  // does not check
+                                      console::ClearScreen();   // does not check
+                                      console::FlushOutput();
                                       afterFlush = true;
                                   }),
               255);
@@ -114,7 +115,7 @@ TEST(CtrlBreak, IsNotRecordedWhileDisabled) {
     delivered.clear();
     EXPECT_EQ(fixture::RunConsole(machine,
                                   [] {
-                                      BreakEnabled = 0;
+                                      console::Break.BreakEnabled = 0;
                                       model::Machine::Current()->CtrlBreak();
                                       DrainKeys();
                                   }),

@@ -11,7 +11,7 @@ using namespace scenario;
 
 struct PanCase {
     const char* name;
-    const ViewerConfig* program;
+    const viewer::ViewerConfig* program;
     Script script;
     int offset;  // where the view must stand when the script has run out
 };
@@ -19,8 +19,8 @@ struct PanCase {
 void PrintTo(const PanCase& pan, std::ostream* out) { *out << pan.name; }
 
 std::vector<PanCase> PanCases() {
-    const ViewerConfig* s280 = &Strip280Config;
-    const ViewerConfig* s240 = &Strip240Config;
+    const viewer::ViewerConfig* s280 = &Strip280Config;
+    const viewer::ViewerConfig* s240 = &Strip240Config;
     return {
         {"start_shows_first_page", s280, {}, 0},
         {"left_at_zero_stays", s280, OneByOne(key::Left, 3), 0},
@@ -75,7 +75,7 @@ class DrawCounter : public model::MachineHost {
 public:
     explicit DrawCounter(std::vector<std::uint16_t> keys) : keys_(std::move(keys)) {}
     void BeforeAccess(model::Machine&, const model::Access& access) override {
-        if (access.kind != model::Access::Interrupt || access.value != 0x16) emptyPolls_ = 0;
+        if (access.kind != model::Access::Interrupt || access.value != pc::KeyboardService) emptyPolls_ = 0;
         if (access.kind == model::Access::MemoryWrite && access.segment == 0xB800 && access.offset == 0 &&
             access.count == 160)
             ++draws;

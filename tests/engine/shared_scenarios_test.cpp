@@ -11,7 +11,7 @@ class SharedScenario : public testing::TestWithParam<scenario::NamedScenario> {}
 
 TEST_P(SharedScenario, EndsAsExpected) {
     const scenario::NamedScenario& named = GetParam();
-    const ViewerConfig& config = named.program == scenario::Program::Strip280 ? Strip280Config : Strip240Config;
+    const viewer::ViewerConfig& config = named.program == scenario::Program::Strip280 ? Strip280Config : Strip240Config;
     const scenario::Outcome outcome = scenario::Run(named.powerOn, named.script, scenario::NativeRunner(config));
     EXPECT_FALSE(outcome.stepsLeft) << scenario::Describe(outcome);
     EXPECT_TRUE(outcome.exitCode == 0 || outcome.exitCode == 255 || outcome.exitCode == scenario::Outcome::StillRunning)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
 #include "programs/strip280/strip280.h"
 #include "tests/engine/console_run.h"
 #include "tests/engine/exit_screen_check.h"
@@ -19,9 +20,9 @@ struct ModeCase {
     bool fontService;
     // What the console settles on.
     std::uint8_t modeAfter;
-    ConsoleWindowBounds window;
+    console::WindowBounds window;
     std::uint8_t avoidSnow;
-    std::uint8_t attribute;  // CurrentAttribute from the cell under the cursor
+    std::uint8_t attribute;  // console::Screen.CurrentAttribute from the cell under the cursor
 };
 
 void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
@@ -57,12 +58,12 @@ class StartUp : public testing::TestWithParam<ModeCase> {};
 TEST_P(StartUp, SettlesModeWindowAndWriteMethod) {
     const ModeCase& c = GetParam();
     model::Machine machine(PowerOnFor(c));
-    static ConsoleWindowBounds window;
+    static console::WindowBounds window;
     static std::uint8_t avoidSnow, attribute;
     fixture::RunConsole(machine, [] {
-        window = ConsoleWindow;
-        avoidSnow = AvoidSnow;
-        attribute = CurrentAttribute;
+        window = console::Screen.ConsoleWindow;
+        avoidSnow = console::Screen.AvoidSnow;
+        attribute = console::Screen.CurrentAttribute;
     });
     EXPECT_EQ(machine.VideoMode(), c.modeAfter);
     EXPECT_EQ((std::array<int, 4>{window.left, window.top, window.right, window.bottom}),

@@ -4,6 +4,7 @@
 #include "model/machine.h"
 #include "platform/pc.h"
 #include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
 
 namespace {
 
@@ -15,12 +16,12 @@ TEST(KeyQueue, HoldsFifteenKeyCodesAndDropsTheRest) {
     machine.Run([] {
         for (std::uint16_t want = 1; want <= 15; ++want) {
             pc::Registers regs;
-            regs.ax = 0x0000;
+            regs.ax = pc::Ax(pc::keyboard::ReadKey);
             pc::CallInterrupt(pc::KeyboardService, regs);
             ASSERT_EQ(regs.ax, want);
         }
         pc::Registers regs;
-        regs.ax = 0x0100;
+        regs.ax = pc::Ax(pc::keyboard::KeyStatus);
         pc::CallInterrupt(pc::KeyboardService, regs);
         EXPECT_TRUE(regs.ZeroSet());
     });
@@ -32,14 +33,14 @@ TEST(KeyQueue, CtrlBreakDropsTheQueueRunsInt1BhThenQueues0000) {
     static std::size_t queuedInHandler;
     seen = &machine;
     queuedInHandler = 99;
-    machine.SetVector(0x1B, pc::InterruptEntry([] { queuedInHandler = seen->QueuedKeys(); }));
+    machine.SetVector(pc::CtrlBreakVector, pc::InterruptEntry([] { queuedInHandler = seen->QueuedKeys(); }));
     for (int i = 0; i < 15; ++i) machine.QueueKey(0x4D00);
     machine.CtrlBreak();
     EXPECT_EQ(queuedInHandler, 0u);
     EXPECT_EQ(machine.QueuedKeys(), 1u);
     machine.Run([] {
         pc::Registers regs;
-        regs.ax = 0x0100;
+        regs.ax = pc::Ax(pc::keyboard::KeyStatus);
         regs.flags = pc::Registers::ZeroFlag;
         pc::CallInterrupt(pc::KeyboardService, regs);
         EXPECT_FALSE(regs.ZeroSet());
@@ -53,16 +54,16 @@ TEST(Dos, SetsAndGetsVectorsAndEndsTheProcess) {
     after = false;
     EXPECT_EQ(machine.Run([] {
         pc::Registers regs;
-        regs.ax = 0x251B;
+        regs.ax = pc::Ax(pc::dos::SetVector, pc::CtrlBreakVector);
         regs.ds = 0x1234;
         regs.dx = 0x5678;
         pc::CallInterrupt(pc::DosService, regs);
         regs = pc::Registers{};
-        regs.ax = 0x351B;
+        regs.ax = pc::Ax(pc::dos::GetVector, pc::CtrlBreakVector);
         pc::CallInterrupt(pc::DosService, regs);
         EXPECT_EQ(regs.es, 0x1234);
         EXPECT_EQ(regs.bx, 0x5678);
-        regs.ax = 0x4C2A;
+        regs.ax = pc::Ax(pc::dos::EndProcess, 0x2A);
         pc::CallInterrupt(pc::DosService, regs);
         after = true;
     }), 0x2A);
@@ -84,6 +85,8 @@ TEST(Crtc, RetraceBitChangesAndCursorRegistersFollowThePorts) {
         pc::OutByte(0x3B5, 0x77);
     });
     EXPECT_EQ(machine.CrtcCursorAddress(), 0x0123);
+    // The mono ports are not the CRTC's in a colour mode: both writes are recorded.
+    EXPECT_EQ(machine.Unserved(), (std::vector<std::string>{"port 03B4h written", "port 03B5h written"}));
 }
 
 TEST(VideoBios, FontInformationOnlyOnEgaAndVga) {
@@ -100,7 +103,7 @@ TEST(VideoBios, FontInformationOnlyOnEgaAndVga) {
         static std::uint8_t dl;
         machine.Run([] {
             pc::Registers regs;
-            regs.ax = 0x1130;
+            regs.ax = pc::Ax(pc::video::Font, pc::video::FontInformation);
             pc::CallInterrupt(pc::VideoService, regs);
             dl = regs.dl();
         });

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
 #include "viewer/viewer.h"
 
 namespace scenario {
@@ -24,6 +25,7 @@ public:
     explicit ScriptedHost(const Script& script) : script_(script) {}
 
     void BeforeAccess(model::Machine& machine, const model::Access& access) override {
+        Keep(machine, access);
         if (access.kind != model::Access::Interrupt || access.value != pc::KeyboardService) emptyPolls_ = 0;
         if (next_ >= script_.size()) return;
         const Step& step = script_[next_];
@@ -48,9 +50,50 @@ public:
         if (++stalls_ > 1000) throw ScriptFinished{};
     }
 
+    void PortRead(model::Machine&, std::uint16_t port, std::uint8_t value) override {
+        if (!record_.empty() && record_.back().kind == Event::PortIn && record_.back().port == port)
+            record_.back().value = value;
+    }
+
     bool StepsLeft() const { return next_ < script_.size(); }
+    Record TakeRecord() { return std::move(record_); }
 
 private:
+    void Keep(const model::Machine& machine, const model::Access& access) {
+        Event event;
+        event.interruptsEnabled = machine.InterruptsEnabled();
+        switch (access.kind) {
+            case model::Access::Interrupt:
+                event.kind = Event::Service;
+                event.vector = access.value;
+                event.ax = access.regs->ax;
+                event.bx = access.regs->bx;
+                event.cx = access.regs->cx;
+                event.dx = access.regs->dx;
+                break;
+            case model::Access::PortIn:
+                event.kind = Event::PortIn;
+                event.port = access.port;
+                break;
+            case model::Access::PortOut:
+                event.kind = Event::PortOut;
+                event.port = access.port;
+                event.value = access.value;
+                break;
+            case model::Access::MemoryWrite:
+                event.kind = Event::Store;
+                event.segment = access.segment;
+                event.offset = access.offset;
+                event.count = access.count;
+                event.value = access.count == 1 ? access.value : 0;
+                break;
+            case model::Access::MemoryRead:
+            case model::Access::InterruptFlag:
+                return;  // the flag is kept with every event instead
+        }
+        record_.push_back(event);
+    }
+
     static bool Matches(const Trigger& when, const model::Access& access) {
         switch (when.kind) {
             case Trigger::Idle:
@@ -78,6 +121,7 @@ private:
     int matches_ = 0;
     int emptyPolls_ = 0;
     int stalls_ = 0;
+    Record record_;
 };
 
 }  // namespace
@@ -135,9 +179,9 @@ std::uint16_t Outcome::MonoCell(int row, int column) const {
     return static_cast<std::uint16_t>(monoText[at] | (monoText[at + 1] << 8));
 }
 
-Runner NativeRunner(const ViewerConfig& config) {
-    const ViewerConfig* chosen = &config;
-    return [chosen](model::Machine& machine) { return machine.Run([chosen] { RunViewer(*chosen); }); };
+Runner NativeRunner(const viewer::ViewerConfig& config) {
+    const viewer::ViewerConfig* chosen = &config;
+    return [chosen](model::Machine& machine) { return machine.Run([chosen] { viewer::RunViewer(*chosen); }); };
 }
 
 Outcome Run(const model::PowerOn& powerOn, const Script& script, const Runner& runner) {
@@ -151,6 +195,7 @@ Outcome Run(const model::PowerOn& powerOn, const Script& script, const Runner& r
         outcome.exitCode = Outcome::StillRunning;
     }
     machine.SetHost(nullptr);
+    RequireAllServed(machine);
 
     const std::uint8_t* memory = machine.Memory();
     const std::uint32_t colour = model::Machine::Linear(pc::ColourTextSegment, 0);
@@ -166,7 +211,41 @@ Outcome Run(const model::PowerOn& powerOn, const Script& script, const Runner& r
     outcome.queuedKeys = machine.QueuedKeys();
     outcome.breakVector = machine.Vector(pc::CtrlBreakVector);
     outcome.stepsLeft = host.StepsLeft();
+    outcome.record = host.TakeRecord();
     return outcome;
+}
+
+void RequireAllServed(const model::Machine& machine) {
+    if (machine.Unserved().empty()) return;
+    std::string text = "the modelled PC does not serve";
+    const char* separator = ": ";
+    for (const std::string& call : machine.Unserved()) {
+        text += separator + call;
+        separator = ", ";
+    }
+    throw UnservedCall(text);
+}
+
+std::string Describe(const Event& event) {
+    char text[120];
+    const char* flag = event.interruptsEnabled ? "IF=1" : "IF=0";
+    switch (event.kind) {
+        case Event::Service:
+            std::snprintf(text, sizeof text, "INT %02Xh AX=%04X BX=%04X CX=%04X DX=%04X %s", event.vector, event.ax,
+                          event.bx, event.cx, event.dx, flag);
+            break;
+        case Event::PortIn:
+            std::snprintf(text, sizeof text, "IN %04Xh -> %02X %s", event.port, event.value, flag);
+            break;
+        case Event::PortOut:
+            std::snprintf(text, sizeof text, "OUT %04Xh <- %02X %s", event.port, event.value, flag);
+            break;
+        case Event::Store:
+            std::snprintf(text, sizeof text, "store %zu at %04X:%04X %s", event.count, event.segment, event.offset,
+                          flag);
+            break;
+    }
+    return text;
 }
 
 std::string Describe(const Outcome& outcome) {

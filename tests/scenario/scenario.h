@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "model/machine.h"
+#include "platform/pc_services.h"
 #include "viewer/viewer_config.h"
 
 namespace scenario {
@@ -71,6 +73,45 @@ Trigger AtVideoWrite(std::uint16_t offset, int occurrence);
 Script OneByOne(std::uint16_t keyCode, int count);
 Script Concat(std::vector<Script> parts);
 
+// One thing the program did that the hardware sees, in the order it came,
+// with the interrupt flag as it stood.
+struct Event {
+    enum Kind {
+        Service,   // INT vector with ax..dx on entry
+        PortIn,    // from port; value is what it answered
+        PortOut,   // value to port
+        Store,     // count bytes written at segment:offset (BIOS data area or video memory)
+    } kind = Service;
+    std::uint8_t vector = 0;
+    std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+    std::uint16_t port = 0;
+    std::uint8_t value = 0;  // port value, or the byte of a one-byte store
+    std::uint16_t segment = 0, offset = 0;
+    std::size_t count = 0;
+    bool interruptsEnabled = true;
+
+    std::uint8_t ah() const { return pc::Registers::High(ax); }
+    std::uint8_t al() const { return pc::Registers::Low(ax); }
+    bool IsService(std::uint8_t v, std::uint8_t function) const {
+        return kind == Service && vector == v && ah() == function;
+    }
+    bool IsStore(std::uint16_t s, std::uint16_t o) const { return kind == Store && segment == s && offset == o; }
+    bool operator==(const Event&) const = default;
+};
+using Record = std::vector<Event>;
+
+// Text of an event for a failure message.
+std::string Describe(const Event& event);
+
+// A run in which the program reached an interrupt function, vector or port
+// that the modelled PC does not serve; what names each one.
+struct UnservedCall : std::runtime_error {
+    explicit UnservedCall(const std::string& what) : std::runtime_error(what) {}
+};
+
+// Throws UnservedCall when machine has recorded an unserved call.
+void RequireAllServed(const model::Machine& machine);
+
 // What a run leaves behind.
 struct Outcome {
     static constexpr int StillRunning = -1;  // the script ran out while the program waited
@@ -85,6 +126,7 @@ struct Outcome {
     std::size_t queuedKeys = 0;
     pc::FarPointer breakVector;
     bool stepsLeft = false;  // some step never acted
+    Record record;           // service calls, port accesses and stores, in order
 
     // Cell at row, column of an 80-column screen in the colour text buffer.
     std::uint16_t ColourCell(int row, int column) const;
@@ -95,8 +137,10 @@ struct Outcome {
 // Runs a program on a machine: the host build runs the program's entry
 // natively; an emulated CPU runs its DOS build. Returns the exit code.
 using Runner = std::function<int(model::Machine&)>;
-Runner NativeRunner(const ViewerConfig& config);
+Runner NativeRunner(const viewer::ViewerConfig& config);
 
+// Runs the program; throws UnservedCall when it reached anything the
+// modelled PC does not serve.
 Outcome Run(const model::PowerOn& powerOn, const Script& script, const Runner& runner);
 
 // Text of an outcome for a failure message.

@@ -1,6 +1,7 @@
 #include "tests/scenario/shared_scenarios.h"
 
 #include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
 
 namespace scenario {
 
@@ -63,9 +64,9 @@ std::vector<NamedScenario> SharedScenarios() {
         all.push_back({name + "_ctrl_break_while_drawing", program, plain,
                        {Keys({key::Right}), BreakAt(AtVideoWrite(12 * 160, 1))}});
         all.push_back({name + "_ctrl_break_after_esc", program, WhiteOnBlue(),
-                       {Keys({key::Esc}), BreakAt(AtService(pc::VideoService, 0x01, 0x0506))}});
+                       {Keys({key::Esc}), BreakAt(AtService(pc::VideoService, pc::video::SetCursorShape, 0x0506))}});
         all.push_back({name + "_ctrl_break_after_streams_closed", program, WhiteOnBlue(),
-                       {Keys({key::Esc}), BreakAt(AtService(pc::DosService, 0x25))}});
+                       {Keys({key::Esc}), BreakAt(AtService(pc::DosService, pc::dos::SetVector))}});
         all.push_back({name + "_mode_7", program, Mode(7), {Keys({key::Right}), Keys({key::Esc})}});
         all.push_back({name + "_mode_1_forty_columns", program, Mode(1), {Keys({key::Esc})}});
         all.push_back({name + "_fifty_rows", program, Mode(3, 50), {Keys({key::Esc})}});

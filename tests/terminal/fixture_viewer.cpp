@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace viewer;
+
 constexpr int PageCount = 2;
 constexpr std::uint8_t PageColumns[PageCount] = {80, 80};
 constexpr std::uint16_t StripWidth = 160;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/pc_services.h"
 #include "terminal/run_in_terminal.h"
 
 namespace {
@@ -28,18 +29,18 @@ void KeyReader() {
     pc::Registers regs;
     do {
         regs = {};
-        regs.ax = 0x0100;
-        pc::CallInterrupt(0x16, regs);
+        regs.ax = pc::Ax(pc::keyboard::KeyStatus);
+        pc::CallInterrupt(pc::KeyboardService, regs);
     } while (regs.ZeroSet());
     for (int key = 0; key < KeysRead; ++key) {
         regs = {};
-        pc::CallInterrupt(0x16, regs);
+        pc::CallInterrupt(pc::KeyboardService, regs);
         const std::uint16_t code = regs.ax;
         if (write(resultPipe, &code, sizeof code) != sizeof code) break;
     }
     regs = {};
-    regs.ax = 0x4C07;
-    pc::CallInterrupt(0x21, regs);
+    regs.ax = pc::Ax(pc::dos::EndProcess, 7);
+    pc::CallInterrupt(pc::DosService, regs);
 }
 
 // Reads from fd until want bytes have come, throwing away what the child

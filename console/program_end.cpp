@@ -1,8 +1,10 @@
-#include "viewer/end_program.h"
+#include "console/program_end.h"
 
-#include "console/console.h"
+#include "console/text_output.h"
 #include "platform/pc.h"
-#include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
+
+namespace console {
 
 namespace {
 
@@ -12,23 +14,25 @@ pc::FarPointer SavedBreakVector;
 
 void SaveBreakVector() {
     pc::Registers regs;
-    regs.ax = pc::Registers::Word(0x35, pc::CtrlBreakVector);
+    regs.ax = pc::Ax(pc::dos::GetVector, pc::CtrlBreakVector);
     pc::CallInterrupt(pc::DosService, regs);
-    SavedBreakVector = {regs.es, regs.bx};
+    SavedBreakVector = {.segment = regs.es, .offset = regs.bx};
 }
 
 void EndProgram(std::uint8_t code) {
     CloseConsoleStreams();
 
     pc::Registers regs;
-    regs.ax = pc::Registers::Word(0x25, pc::CtrlBreakVector);
+    regs.ax = pc::Ax(pc::dos::SetVector, pc::CtrlBreakVector);
     regs.ds = SavedBreakVector.segment;
     regs.dx = SavedBreakVector.offset;
     pc::CallInterrupt(pc::DosService, regs);
 
     regs = pc::Registers{};
-    regs.ax = pc::Registers::Word(0x4C, code);
+    regs.ax = pc::Ax(pc::dos::EndProcess, code);
     pc::CallInterrupt(pc::DosService, regs);
     for (;;) {
     }
 }
+
+}  // namespace console

@@ -1,7 +1,9 @@
-// Joins the pages side by side into the strip: each page gives the left part
-// of every row that its column count asks for.
-#include "console/console.h"
+#include "viewer/strip.h"
+
+#include "console/screen.h"
 #include "viewer/viewer.h"
+
+namespace viewer {
 
 namespace {
 
@@ -12,13 +14,11 @@ void CopyBytes(std::uint8_t* to, const std::uint8_t* from, int count) {
 }  // namespace
 
 void BuildStrip(const ViewerConfig& config) {
-    ClearScreen();
+    console::ClearScreen();
     HideCursor();
 
-    // The header words are not read: every record is an 80 x 25 page.
     for (int page = 0; page < config.pageCount; ++page)
-        CopyBytes(config.workingPages[page], config.pageRecords + page * PageRecordBytes + PageHeaderBytes,
-                  PageBytes);
+        CopyBytes(config.workingPages[page], config.pageRecords + page * PageRecordBytes + PageHeaderBytes, PageBytes);
 
     const int stripRowBytes = 2 * config.stripWidth;
     for (int row = 0; row < PageDepth; ++row) {
@@ -31,3 +31,5 @@ void BuildStrip(const ViewerConfig& config) {
         }
     }
 }
+
+}  // namespace viewer

@@ -1,4 +1,4 @@
-// BRKKEY.COM: a resident test helper for DOSBox, whose own keyboard code
+// BRKKEY.COM: a resident helper for DOSBox, whose own keyboard code
 // never raises INT 1Bh. It hooks INT 09h; when F12 is pressed it does what a
 // PC BIOS does for Ctrl-Break: drops the queued key codes, sets the break
 // bit at 0040:0071, raises INT 1Bh with DS = 0040h, and queues key code

@@ -1,0 +1,30 @@
+#include "viewer/viewer.h"
+
+#include "console/console.h"
+#include "viewer/scroll_loop.h"
+#include "viewer/strip.h"
+
+namespace viewer {
+
+void RunViewer(const ViewerConfig& config) {
+    console::SaveBreakVector();
+    console::ConsoleInit();
+    BuildStrip(config);
+    ScrollLoop(config);
+    ShowCredits(config);
+    console::EndProgram(0);
+}
+
+void HideCursor() { console::SetCursorShape(HiddenCursorShape); }
+
+void ShowCursor() { console::SetCursorShape(ShownCursorShape); }
+
+void ShowCredits(const ViewerConfig& config) {
+    ShowCursor();
+    console::ClearScreen();
+    console::SetForeground(ExitColour);
+    console::WriteText(config.creditLine);
+    console::WriteLineEnd();
+}
+
+}  // namespace viewer
