@@ -20,8 +20,9 @@ var StripWeb = (function () {
     const restartButton = document.getElementById("restart");
     const encoder = new TextEncoder();
 
-    // What tests and benchmarks read: frames shown, the state, the exit status.
-    const state = { frames: 0, running: false, exitStatus: null, firstFrameAt: null };
+    // What tests and benchmarks read: frames shown, times the program went
+    // back to waiting for input, whether it runs, its exit status.
+    const state = { frames: 0, waits: 0, running: false, exitStatus: null, firstFrameAt: null };
     window.stripPage = state;
 
     let image = null;
@@ -51,6 +52,7 @@ var StripWeb = (function () {
       },
       waitForInput(wakeUp) {
         wake = wakeUp;
+        ++state.waits;
         if (inputPending) scheduleWake();
       },
       ended(exitStatus) {
