@@ -9,6 +9,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
+import { gzipSync } from "node:zlib";
 import { join, resolve } from "node:path";
 
 import { launchChromium } from "./browser.mjs";
@@ -265,6 +266,17 @@ describe("the page", () => {
     await assertShowsView(page, "strip240", 2);
     await page.close();
     await plain.close();
+  });
+
+  test("each program's page with its code and art stays under 300 KB, 100 KB compressed", () => {
+    for (const program of Object.keys(Programs)) {
+      const files = [`${program}.html`, `${program}.js`, `${program}.wasm`, "web.js", "web.css"];
+      const bytes = files.map((file) => readFileSync(join(site, file)));
+      const size = bytes.reduce((sum, b) => sum + b.length, 0);
+      const compressed = bytes.reduce((sum, b) => sum + gzipSync(b, { level: 9 }).length, 0);
+      assert.ok(size < 300 * 1024, `${program}: ${size} bytes`);
+      assert.ok(compressed < 100 * 1024, `${program}: ${compressed} bytes compressed`);
+    }
   });
 
   test("the index page links both programs with their pictures", async () => {

@@ -22,7 +22,7 @@ var StripWeb = (function () {
 
     // What tests and benchmarks read: frames shown, times the program went
     // back to waiting for input, whether it runs, its exit status.
-    const state = { frames: 0, waits: 0, running: false, exitStatus: null, firstFrameAt: null };
+    const state = { frames: 0, waits: 0, running: false, exitStatus: null, firstFrameAt: null, lastFrameAt: null };
     window.stripPage = state;
 
     let image = null;
@@ -44,6 +44,7 @@ var StripWeb = (function () {
           if (first <= last) context.putImageData(image, 0, 0, first * 8, row * 16, (last - first + 1) * 8, 16);
         }
         ++state.frames;
+        state.lastFrameAt = performance.now();
         if (state.firstFrameAt === null) {
           state.firstFrameAt = performance.now();
           performance.mark("strip-first-frame");
