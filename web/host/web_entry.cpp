@@ -83,7 +83,7 @@ EMSCRIPTEN_KEEPALIVE void web_break() {
     if (Running) Host.AddBreak();
 }
 
-// A blink phase: frame counts the VGA's frames in steps of 8.
+// A blink phase: step counts the display's frames in eights.
 EMSCRIPTEN_KEEPALIVE void web_blink(int step) {
     if (Machine) Host.Blink(*Machine, (step & 1) == 0, (step & 2) == 0);
 }
