@@ -25,7 +25,7 @@ export function findChromium() {
 }
 
 // A fresh browser with its own profile folder; close() removes both.
-export async function launchChromium() {
+export async function launchChromium({ deviceScaleFactor = 1, viewport = { width: 800, height: 640 } } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "strip-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -34,8 +34,8 @@ export async function launchChromium() {
       "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync",
     ],
-    viewport: { width: 800, height: 640 },
-    deviceScaleFactor: 1,
+    viewport,
+    deviceScaleFactor,
   });
   return {
     context,

@@ -240,9 +240,8 @@ describe("the page", () => {
   });
 
   test("on a high-DPI screen the canvas keeps 640 x 400 pixels, shown at a whole scale", async () => {
-    const page = await browser.context.newPage();
-    const session = await browser.context.newCDPSession(page);
-    await session.send("Emulation.setDeviceMetricsOverride", { width: 1400, height: 1000, deviceScaleFactor: 2, mobile: false });
+    const highDpi = await launchChromium({ deviceScaleFactor: 2, viewport: { width: 1400, height: 1000 } });
+    const page = await highDpi.context.newPage();
     await page.goto(`${server.url}strip240.html`);
     await page.waitForFunction(() => window.stripPage?.waits > 0);
     const [ratio, width, cssWidth, cssHeight] = await page.evaluate(() => {
@@ -256,7 +255,37 @@ describe("the page", () => {
     assert.equal(Number.isInteger(scale) && scale >= 1, true, `scale ${scale}`);
     assert.equal((cssHeight * ratio) / 400, scale);
     await assertShowsView(page, "strip240", 0);
-    await page.close();
+    // What the screen shows: each canvas pixel as a block of scale x scale
+    // device pixels of its own colour, nothing smoothed (the top-left
+    // 160 x 100 canvas pixels, a title's edges among them).
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("screen").getBoundingClientRect();
+      return { x: r.x, y: r.y };
+    });
+    const shot = await page.screenshot({ clip: { x: box.x, y: box.y, width: 160 / ratio * scale, height: 100 / ratio * scale } });
+    const mismatches = await page.evaluate(async ({ shot, scale }) => {
+      const picture = new Image();
+      picture.src = `data:image/png;base64,${shot}`;
+      await picture.decode();
+      const scratch = document.createElement("canvas");
+      scratch.width = picture.width;
+      scratch.height = picture.height;
+      const scratchContext = scratch.getContext("2d");
+      scratchContext.drawImage(picture, 0, 0);
+      const shown = scratchContext.getImageData(0, 0, scratch.width, scratch.height).data;
+      const drawn = document.getElementById("screen").getContext("2d").getImageData(0, 0, 160, 100).data;
+      let count = 0;
+      for (let y = 0; y < scratch.height; ++y) {
+        for (let x = 0; x < scratch.width; ++x) {
+          const a = 4 * (y * scratch.width + x);
+          const b = 4 * (Math.floor(y / scale) * 160 + Math.floor(x / scale));
+          if (shown[a] !== drawn[b] || shown[a + 1] !== drawn[b + 1] || shown[a + 2] !== drawn[b + 2]) ++count;
+        }
+      }
+      return count;
+    }, { shot: shot.toString("base64"), scale });
+    assert.equal(mismatches, 0);
+    await highDpi.close();
   });
 
   test("a server that does not know the wasm type serves it too", async () => {
