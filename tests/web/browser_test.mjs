@@ -229,8 +229,13 @@ for (const [program, { panStep, maxOffset }] of Object.entries(Programs)) {
 }
 
 describe("the page", () => {
-  test("keys for the program never scroll the page", async () => {
+  test("the screen takes the keys when the page opens and when clicked, and they never scroll the page", async () => {
     const page = await openProgram("strip280", { viewport: { width: 500, height: 300 } });
+    // The screen has the keys from the start, and again when clicked.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press("ArrowRight");
+    await assertShowsView(page, "strip280", 0);
     await page.click("#screen");
     await page.evaluate(() => window.scrollTo(0, 0));
     for (const key of ["ArrowDown", "ArrowRight", "PageDown", "Space", "End", "ArrowLeft"]) await press(page, key);
