@@ -1,0 +1,47 @@
+// The installed Chromium, headless, through playwright-core (which downloads
+// no browser): found on PATH or named by STRIP_CHROMIUM.
+import { createRequire } from "node:module";
+import { accessSync, constants, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { delimiter, dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const require = createRequire(join(here, "..", "..", "web", "package.json"));
+const { chromium } = require("playwright-core");
+
+export function findChromium() {
+  if (process.env.STRIP_CHROMIUM) return process.env.STRIP_CHROMIUM;
+  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+      const path = join(folder, name);
+      try {
+        accessSync(path, constants.X_OK);
+        return path;
+      } catch {}
+    }
+  }
+  throw new Error("no Chromium found: install Debian's chromium or set STRIP_CHROMIUM");
+}
+
+// A fresh browser with its own profile folder; close() removes both.
+export async function launchChromium({ deviceScaleFactor = 1, viewport = { width: 800, height: 640 } } = {}) {
+  const profile = mkdtempSync(join(tmpdir(), "strip-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    args: [
+      "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync",
+    ],
+    viewport,
+    deviceScaleFactor,
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
