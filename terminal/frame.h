@@ -34,6 +34,12 @@ inline CellWord MakeCell(std::uint8_t character, std::uint8_t attribute) {
     return static_cast<CellWord>((attribute << 8) | character);
 }
 
+// True when every cell from the cursor to the end of the frame is a blank
+// (character 00h, 20h or FFh: no foreground shows).
+bool BlankFromCursor(const Frame& frame);
+
+inline bool BlankCharacter(std::uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
+
 // The screen as the machine shows it now. Columns and rows past the mode's
 // size are black blanks; a graphics mode shows a black screen. The cursor is
 // shown where the CRTC puts it, unless its shape hides it or it lies off
