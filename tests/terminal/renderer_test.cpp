@@ -94,12 +94,16 @@ struct Setting {
     int rows;
 };
 
-std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
-    const char* depth = info.param.depth == ColourDepth::TrueColour   ? "TrueColour"
-                        : info.param.depth == ColourDepth::Palette256 ? "Palette256"
-                                                                      : "Ansi16";
-    return std::string(depth) + "_" + std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+std::string Describe(const Setting& setting) {
+    const char* depth = setting.depth == ColourDepth::TrueColour   ? "TrueColour"
+                        : setting.depth == ColourDepth::Palette256 ? "Palette256"
+                                                                   : "Ansi16";
+    return std::string(depth) + "_" + std::to_string(setting.columns) + "x" + std::to_string(setting.rows);
 }
+
+std::string SettingName(const ::testing::TestParamInfo<Setting>& info) { return Describe(info.param); }
+
+void PrintTo(const Setting& setting, std::ostream* out) { *out << Describe(setting); }
 
 class RendererInEmulator : public ::testing::TestWithParam<Setting> {
 protected:
