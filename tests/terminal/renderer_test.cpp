@@ -34,12 +34,13 @@ std::string CellMismatch(const VtermScreen& screen, int row, int column, const F
         const CellWord cell = frame.At(row, column);
         const std::uint8_t attribute = AttributeOf(cell);
         const char32_t wanted = Cp437CodePoint(CharacterOf(cell));
-        const bool blank = wanted == U' ';
+        // No foreground or blink shows on a blank.
+        const bool blank = BlankCharacter(CharacterOf(cell));
         if (seen.character != wanted && !(blank && seen.character == 0)) why << "character ";
         if (!blank && !SameColour(seen.foreground, seen.foregroundEntry, attribute & 0x0F, depth)) why << "foreground ";
         if (seen.defaultBackground || !SameColour(seen.background, seen.backgroundEntry, (attribute >> 4) & 0x07, depth))
             why << "background ";
-        if (seen.blink != ((attribute & 0x80) != 0)) why << "blink ";
+        if (!blank && seen.blink != ((attribute & 0x80) != 0)) why << "blink ";
     }
     if (why.str().empty()) return "";
     std::ostringstream where;
