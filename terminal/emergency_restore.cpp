@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "terminal/frame.h"
+
 namespace terminal {
 
 namespace {
@@ -23,7 +25,9 @@ volatile std::sig_atomic_t activeBuffer = 0;
 
 }  // namespace
 
-const char EmergencyResetBytes[] = "\x18\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\r\n";
+std::string EmergencyResetBytes() {
+    return "\x18\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[" + std::to_string(FrameRows) + ";1H\r\n";
+}
 const char OrderlyResetBytes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 void ArmEmergencyRestore(int fd, const termios& saved) {

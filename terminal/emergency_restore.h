@@ -6,6 +6,7 @@
 
 #include <termios.h>
 
+#include <string>
 #include <string_view>
 
 namespace terminal {
@@ -26,7 +27,7 @@ void RestoreTerminalNow();
 // escape sequence that an interrupted write left open; then the
 // synchronized update ends so that the terminal shows what it has, and the
 // cursor goes below the 80x25 screen, where the shell's next words belong.
-extern const char EmergencyResetBytes[];
+std::string EmergencyResetBytes();
 
 // The bytes an orderly exit writes after the last frame: colours reset,
 // wrapping on, cursor shown.

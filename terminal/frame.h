@@ -5,14 +5,17 @@
 #include <array>
 #include <cstdint>
 
+#include "viewer/page_format.h"
+
 namespace model {
 class Machine;
 }
 
 namespace terminal {
 
-constexpr int FrameColumns = 80;
-constexpr int FrameRows = 25;
+// The modelled text screen's size, the page's.
+constexpr int FrameColumns = viewer::PageWidth;
+constexpr int FrameRows = viewer::PageDepth;
 
 // Character code in the low byte, attribute in the high byte, as in video
 // memory.

@@ -13,7 +13,10 @@ void AppendCentred(std::string& out, const std::string& line, int row, TerminalS
 }
 
 // The window-size request in the form a user types at the shell.
-constexpr const char* HowToGetTheSize = "resize the window, or: printf '\\033[8;25;80t'";
+std::string HowToGetTheSize() {
+    return "resize the window, or: printf '\\033[8;" + std::to_string(NeededSize.rows) + ";" +
+           std::to_string(NeededSize.columns) + "t'";
+}
 
 std::string SizeLine(TerminalSize size) {
     return "needs " + std::to_string(NeededSize.columns) + "x" + std::to_string(NeededSize.rows) + ", has " +
@@ -29,7 +32,7 @@ std::string SizeNoticeBytes(TerminalSize size) {
     const int top = std::max(0, (size.rows - 3) / 2);
     AppendCentred(out, "Terminal too small", top, size);
     if (size.rows > 1) AppendCentred(out, SizeLine(size), top + 1, size);
-    if (size.rows > 2) AppendCentred(out, HowToGetTheSize, top + 2, size);
+    if (size.rows > 2) AppendCentred(out, HowToGetTheSize(), top + 2, size);
     out += "\x1b[?2026l";
     return out;
 }

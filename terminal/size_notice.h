@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "terminal/frame.h"
 #include "terminal/terminal_device.h"
 
 namespace terminal {
 
-constexpr TerminalSize NeededSize{80, 25};
+constexpr TerminalSize NeededSize{FrameColumns, FrameRows};
 
 bool TooSmall(TerminalSize size);
 

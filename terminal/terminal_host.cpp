@@ -53,7 +53,7 @@ std::string TerminalHost::PutBackBytes() const {
     return bytes;
 }
 
-void TerminalHost::UpdateEmergencyBytes() { SetEmergencyBytes(EmergencyResetBytes + PutBackBytes()); }
+void TerminalHost::UpdateEmergencyBytes() { SetEmergencyBytes(EmergencyResetBytes() + PutBackBytes()); }
 
 void TerminalHost::HandBackBlankRows(const Frame& frame) {
     if (TooSmall(size_) || frame.cursorRow >= FrameRows || !BlankFromCursor(frame)) return;

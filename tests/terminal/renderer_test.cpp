@@ -10,7 +10,8 @@
 
 #include "terminal/cp437_glyphs.h"
 #include "terminal/renderer.h"
-#include "terminal/vga_palette.h"
+#include "palette/vga_palette.h"
+#include "terminal/colour_approximation.h"
 #include "vterm_screen.h"
 
 using namespace terminal;
@@ -19,9 +20,9 @@ namespace {
 
 // In 256 colours the palette entry counts (the emulator's cube is not
 // xterm's); otherwise the colour as the terminal shows it.
-bool SameColour(const Rgb& seen, int seenEntry, int vga, ColourDepth depth) {
+bool SameColour(std::uint32_t seen, int seenEntry, int vga, ColourDepth depth) {
     if (depth == ColourDepth::Palette256) return seenEntry == Nearest256Colour(vga);
-    return seen == VgaColour(vga);
+    return seen == palette::Vga[static_cast<std::size_t>(vga)];
 }
 
 std::string CellMismatch(const VtermScreen& screen, int row, int column, const Frame& frame, ColourDepth depth) {
