@@ -215,6 +215,19 @@ TEST(TerminalThatCannotShowTheScreen, DumbIsSentNoEscapeAtAll) {
     EXPECT_EQ(terminal.Output().find('\x1b'), std::string::npos);
 }
 
+TEST(TerminalHost, SendsTheLinuxConsoleNoStringItWouldShowAsText) {
+    ResultPipe results;
+    PtyTerminal terminal(80, 25, TmuxAnswers(), {{"TERM", "linux"}}, results.Run(KeyReader, 1));
+    ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
+    EXPECT_EQ(terminal.Output().find("\x1bP"), std::string::npos);
+    EXPECT_EQ(terminal.Output().find("\x1b]"), std::string::npos);
+    // Its 16 colours are the VGA ones already: neither 24-bit nor 256 colours.
+    EXPECT_EQ(terminal.Output().find(";2;"), std::string::npos);
+    EXPECT_EQ(terminal.Output().find(";5;"), std::string::npos);
+    terminal.Type("a");
+    EXPECT_EQ(WEXITSTATUS(terminal.WaitForExit()), 7);
+}
+
 // The signals that end the process, by name.
 std::string SignalName(int signal) {
     if (signal >= SIGRTMIN) return "RTMIN_plus_" + std::to_string(signal - SIGRTMIN);
