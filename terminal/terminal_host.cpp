@@ -56,7 +56,9 @@ std::string TerminalHost::PutBackBytes() const {
 void TerminalHost::UpdateEmergencyBytes() { SetEmergencyBytes(EmergencyResetBytes() + PutBackBytes()); }
 
 void TerminalHost::HandBackBlankRows(const Frame& frame) {
-    if (TooSmall(size_) || frame.cursorRow >= FrameRows || !BlankFromCursor(frame)) return;
+    if (frame.cursorRow >= std::min(size_.rows, FrameRows) || frame.cursorColumn >= std::min(size_.columns, FrameColumns) ||
+        !BlankFromCursor(frame))
+        return;
     // Erased with the terminal's own colours, so that the shell carries on
     // in them whatever the theme; the rows above the cursor stay as drawn.
     device_.Write("\x1b[0m\x1b[" + std::to_string(frame.cursorRow + 1) + ";" + std::to_string(frame.cursorColumn + 1) +

@@ -90,8 +90,9 @@ size_granted)
   ;;
 size_refused)
   # Debian's default: the request is ignored, the notice stays, the program
-  # goes on, and Esc still leaves.
-  xterm_run C.UTF-8
+  # goes on, and Esc still leaves; on a light theme the rows below the credit
+  # line are the theme's white again.
+  xterm_run C.UTF-8 -bg white -fg black
   wait_until "the size during the run" test -s "$work/during"
   content during "24 80"
   [ ! -s "$work/status" ] || fail "the program ended"
@@ -99,6 +100,11 @@ size_refused)
   wait_until "the exit" test -s "$work/after"
   content status 0
   content after "24 80"
+  sleep 0.3
+  import -window root "$work/screen.png"
+  colours=$(convert "$work/screen.png" -crop 400x150+6+60 -unique-colors txt:- | tail -n +2)
+  [ "$(echo "$colours" | wc -l)" -eq 1 ] && echo "$colours" | grep -qi '#FFFFFF' ||
+    fail "the rows below the credit line are not the theme's: $(echo "$colours" | head -3)"
   ;;
 not_utf8)
   # xterm started with LANG=C: one line on standard error, status 1.
