@@ -178,15 +178,19 @@ void ProbeReplyReader::OperatingSystemCommand(const std::string& body) {
 TerminalAnswers ProbeTerminal(const TerminalDevice& device, bool strings, std::string& keys) {
     ProbeReplyReader reader;
     device.Write(ProbeQueries(strings));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ProbeWaitMs);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto last = start + std::chrono::milliseconds(ProbeLongestMs);
+    auto deadline = start + std::chrono::milliseconds(ProbeWaitMs);
     while (!reader.Complete()) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::min(deadline, last) - Clock::now()).count();
         if (left <= 0) break;
         if (!device.WaitForInput(static_cast<int>(left))) continue;
         std::uint8_t buffer[1024];
         const std::size_t count = device.ReadAvailable(buffer, sizeof buffer);
         reader.Feed(buffer, count, keys);
+        // Replies still coming over a slow link: the wait goes on from here.
+        if (count > 0) deadline = Clock::now() + std::chrono::milliseconds(ProbeWaitMs);
     }
     reader.Finish(keys);
     return reader.Answers();

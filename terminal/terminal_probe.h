@@ -55,11 +55,14 @@ private:
 
 class TerminalDevice;
 
-// The longest the probe waits for the DA reply.
+// The longest the probe waits for the DA reply when nothing comes, and in
+// all while replies keep coming (a slow link).
 constexpr int ProbeWaitMs = 500;
+constexpr int ProbeLongestMs = 2000;
 
-// Sends the queries and reads the replies until the DA reply or ProbeWaitMs;
-// the terminal must be in raw mode. Keys typed meanwhile go to keys.
+// Sends the queries and reads the replies until the DA reply, or until
+// ProbeWaitMs pass with nothing read, or ProbeLongestMs in all; the terminal
+// must be in raw mode. Keys typed meanwhile go to keys.
 TerminalAnswers ProbeTerminal(const TerminalDevice& device, bool strings, std::string& keys);
 
 }  // namespace terminal
