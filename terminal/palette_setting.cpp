@@ -20,7 +20,7 @@ std::string VgaPaletteBytes() {
     std::string out = "\x1b]4";
     for (int entry = 0; entry < 16; ++entry) {
         const int pc = (entry & 8) | palette::AnsiOfPc[static_cast<std::size_t>(entry & 7)];
-        out += ";" + std::to_string(entry) + ";" + Spec(palette::Vga[static_cast<std::size_t>(pc)]);
+        out.append(";").append(std::to_string(entry)).append(";").append(Spec(palette::Vga[static_cast<std::size_t>(pc)]));
     }
     return out + "\x1b\\";
 }
@@ -30,11 +30,13 @@ std::string PaletteRestoreBytes(const TerminalAnswers& answers) {
     for (int entry = 0; entry < 16; ++entry) {
         const auto& value = answers.palette[static_cast<std::size_t>(entry)];
         if (value)
-            set += ";" + std::to_string(entry) + ";" + *value;
+            set.append(";").append(std::to_string(entry)).append(";").append(*value);
         else
-            reset += "\x1b]104;" + std::to_string(entry) + "\x1b\\";
+            reset.append("\x1b]104;").append(std::to_string(entry)).append("\x1b\\");
     }
-    return (set.empty() ? std::string() : "\x1b]4" + set + "\x1b\\") + reset;
+    std::string out;
+    if (!set.empty()) out.append("\x1b]4").append(set).append("\x1b\\");
+    return out.append(reset);
 }
 
 }  // namespace terminal

@@ -48,7 +48,7 @@ std::string ProbeQueries(bool strings) {
         // XTGETTCAP for "RGB" and "Tc", in hexadecimal.
         queries += "\x1bP+q524742;5463\x1b\\";
         queries += "\x1b]4";
-        for (int entry = 0; entry < 16; ++entry) queries += ";" + std::to_string(entry) + ";?";
+        for (int entry = 0; entry < 16; ++entry) queries.append(";").append(std::to_string(entry)).append(";?");
         queries += "\x1b\\";
     }
     queries += "\x1b[c";
