@@ -1,20 +1,24 @@
-// The programs as a user's terminal sees them, through a pseudo-terminal:
-// time from start to the first frame, CPU used in 5 s of idling, latency
-// from a key's last byte to the end of the frame it causes (median and
-// worst), and peak memory. Usage: pty_bench [program...] (default: both).
+// The programs as a user's terminal sees them, through a pseudo-terminal
+// whose other side this program plays, answering the start-up probe:
+// time from start to the first frame with a terminal that answers every
+// query and with one that answers only the device attributes; wake-ups a
+// second and CPU while idle; latency from a key's last byte to the end of
+// the frame it causes over a whole sweep of the strip at every colour depth
+// (median, 99th percentile, worst); and peak memory.
+// Usage: pty_bench [program...] (default: both).
+#include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,14 +30,32 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* FrameEnd = "\x1b[?2026l";  // every frame ends its synchronized update
 
+enum class Answers { All, DeviceAttributesOnly };
+
 struct Child {
     pid_t pid = -1;
     int master = -1;
+    Answers answers = Answers::All;
     std::string pending;  // output read but not yet matched
+    int cursorReports = 0;
 };
 
-Child Start(const char* path) {
+// Answers the probe's queries in what the child wrote, as xterm does (or,
+// for DeviceAttributesOnly, only the last one, as a terminal that knows
+// none of the others).
+void Answer(Child& child, const std::string& output) {
+    std::string reply;
+    const bool all = child.answers == Answers::All;
+    for (std::size_t at = 0; (at = output.find("\x1b[6n", at)) != std::string::npos; at += 4)
+        if (all) reply += child.cursorReports++ == 0 ? "\x1b[1;1R" : "\x1b[1;2R";
+    if (all && output.find("\x1bP$qm\x1b\\") != std::string::npos) reply += "\x1bP1$r0;48:2::1:2:3m\x1b\\";
+    if (output.find("\x1b[c") != std::string::npos) reply += "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+    if (!reply.empty() && write(child.master, reply.data(), reply.size()) < 0) std::perror("write");
+}
+
+Child Start(const char* path, Answers answers, const char* colours) {
     Child child;
+    child.answers = answers;
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 25;
@@ -44,7 +66,11 @@ Child Start(const char* path) {
     }
     if (child.pid == 0) {
         setenv("TERM", "xterm-256color", 1);
-        setenv("COLORTERM", "truecolor", 1);
+        unsetenv("COLORTERM");
+        if (colours != nullptr)
+            setenv("STRIP_COLOUR", colours, 1);
+        else
+            unsetenv("STRIP_COLOUR");
         execl(path, path, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -67,7 +93,9 @@ bool WaitForFrame(Child& child, int timeoutMs) {
         char buffer[65536];
         const ssize_t count = read(child.master, buffer, sizeof buffer);
         if (count <= 0) return false;
-        child.pending.append(buffer, static_cast<std::size_t>(count));
+        const std::string output(buffer, static_cast<std::size_t>(count));
+        Answer(child, output);
+        child.pending += output;
     }
 }
 
@@ -103,57 +131,111 @@ double CpuSeconds(pid_t pid) {
     return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Context switches so far: each is a wake-up after a wait, or a preemption.
+long ContextSwitches(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    long total = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            total += std::stol(line.substr(line.find(':') + 1));
+    return total;
+}
+
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
-void Measure(const char* path) {
+struct Ended {
+    int status = 0;
+    long peakKib = 0;
+};
+
+Ended EndWithEsc(Child& child) {
+    Ended ended;
+    if (write(child.master, "\x1b", 1) != 1) std::perror("write");
+    rusage usage{};
+    pid_t done = 0;
+    for (int tries = 0; tries < 300 && (done = wait4(child.pid, &ended.status, WNOHANG, &usage)) == 0; ++tries)
+        Drain(child, 10);
+    if (done != child.pid) {
+        std::printf("  did not end after Esc (%s)\n", done < 0 ? std::strerror(errno) : "still running");
+        kill(child.pid, SIGKILL);
+        wait4(child.pid, &ended.status, 0, &usage);
+    }
+    close(child.master);
+    ended.peakKib = usage.ru_maxrss;
+    return ended;
+}
+
+double Percentile(const std::vector<double>& sorted, double fraction) {
+    if (sorted.empty()) return 0;
+    const std::size_t index =
+        std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(sorted.size())));
+    return sorted[index];
+}
+
+void FirstFrame(const char* path, Answers answers, const char* what) {
     const auto started = Clock::now();
-    Child child = Start(path);
+    Child child = Start(path, answers, nullptr);
     if (!WaitForFrame(child, 5000)) {
-        std::printf("%s: no first frame\n", path);
+        std::printf("  %s: no first frame\n", what);
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, nullptr, 0);
+        close(child.master);
         return;
     }
-    const double firstFrameMs = Milliseconds(Clock::now() - started);
+    std::printf("  start to first frame, %-40s %8.2f ms   (goal: under 10 ms)\n", what,
+                Milliseconds(Clock::now() - started));
+    EndWithEsc(child);
+}
 
-    Drain(child, 300);
-    const double cpuBefore = CpuSeconds(child.pid);
-    Drain(child, 5000);
-    const double idleCpuPercent = (CpuSeconds(child.pid) - cpuBefore) / 5.0 * 100.0;
-
+// Right to the right end and Left back, one key after the other's frame.
+void Sweep(const char* path, const char* colours, int steps) {
+    Child child = Start(path, Answers::All, colours);
+    if (!WaitForFrame(child, 5000)) {
+        std::printf("  %s: no first frame\n", colours);
+        return;
+    }
     std::vector<double> latencies;
-    for (int press = 0; press < 200; ++press) {
-        const char* key = press % 2 == 0 ? "\x1b[C" : "\x1b[D";
+    for (int press = 0; press < 2 * steps; ++press) {
+        const char* key = press < steps ? "\x1b[C" : "\x1b[D";
         const auto sent = Clock::now();
         if (write(child.master, key, 3) != 3) break;
         if (!WaitForFrame(child, 1000)) {
-            std::printf("%s: no frame for key %d\n", path, press);
+            std::printf("  no frame for key %d\n", press);
             break;
         }
         latencies.push_back(Milliseconds(Clock::now() - sent));
-        Drain(child, 5);  // a pause between presses, as a typist makes
+        Drain(child, 2);  // a pause between presses, as a typist makes
     }
     std::sort(latencies.begin(), latencies.end());
+    const Ended ended = EndWithEsc(child);
+    std::printf("  key to frame, %-6s %4zu keys: median %.3f ms, p99 %.3f ms, worst %.3f ms; peak %ld KiB, exit %d\n",
+                colours, latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+                latencies.empty() ? 0.0 : latencies.back(), ended.peakKib,
+                WIFEXITED(ended.status) ? WEXITSTATUS(ended.status) : -1);
+}
 
-    if (write(child.master, "\x1b", 1) != 1) std::perror("write");
-    int status = 0;
-    rusage usage{};
-    pid_t ended = 0;
-    for (int tries = 0; tries < 300 && (ended = wait4(child.pid, &status, WNOHANG, &usage)) == 0; ++tries)
-        Drain(child, 10);
-    if (ended != child.pid) {
-        std::printf("%s: did not end after Esc (%s)\n", path, ended < 0 ? std::strerror(errno) : "still running");
-        kill(child.pid, SIGKILL);
-        wait4(child.pid, &status, 0, &usage);
-    }
-    close(child.master);
+void Idle(const char* path) {
+    Child child = Start(path, Answers::All, nullptr);
+    if (!WaitForFrame(child, 5000)) return;
+    Drain(child, 300);
+    const double cpuBefore = CpuSeconds(child.pid);
+    const long switchesBefore = ContextSwitches(child.pid);
+    constexpr int IdleSeconds = 3;
+    Drain(child, IdleSeconds * 1000);
+    const double wakeUps = double(ContextSwitches(child.pid) - switchesBefore) / IdleSeconds;
+    const double cpuPercent = (CpuSeconds(child.pid) - cpuBefore) / IdleSeconds * 100.0;
+    const Ended ended = EndWithEsc(child);
+    std::printf("  idle %d s: %.1f wake-ups a second, CPU %.3f %% of a core   (goal: 0 wake-ups)\n", IdleSeconds,
+                wakeUps, cpuPercent);
+    std::printf("  peak memory (start, idle, Esc)  %ld KiB   (goal: at most 2.7 MB)\n", ended.peakKib);
+}
 
+void Measure(const char* path, int steps) {
     std::printf("%s\n", path);
-    std::printf("  start to first frame   %8.2f ms\n", firstFrameMs);
-    std::printf("  CPU in 5 s idle        %8.3f %% of a core   (goal: under 1 %%)\n", idleCpuPercent);
-    if (!latencies.empty())
-        std::printf("  key to frame, %zu keys  median %.3f ms, worst %.3f ms   (goal: within 1 ms)\n", latencies.size(),
-                    latencies[latencies.size() / 2], latencies.back());
-    std::printf("  peak memory            %8ld KiB\n", usage.ru_maxrss);
-    std::printf("  exit status            %8d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    FirstFrame(path, Answers::All, "a terminal that answers every query");
+    FirstFrame(path, Answers::DeviceAttributesOnly, "one that answers only the device attributes");
+    Idle(path);
+    for (const char* colours : {"24bit", "256", "16"}) Sweep(path, colours, steps);
 }
 
 }  // namespace
@@ -161,10 +243,10 @@ void Measure(const char* path) {
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     if (argc > 1) {
-        for (int arg = 1; arg < argc; ++arg) Measure(argv[arg]);
+        for (int arg = 1; arg < argc; ++arg) Measure(argv[arg], 200);
     } else {
-        Measure(STRIP280_PATH);
-        Measure(STRIP240_PATH);
+        Measure(STRIP280_PATH, 199);
+        Measure(STRIP240_PATH, 80);
     }
     return 0;
 }

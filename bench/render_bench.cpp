@@ -1,8 +1,15 @@
 // Bytes and time the renderer spends on each program: a full sweep of the
 // strip (from the left end to the right end and back, one key at a time)
-// against a full repaint, at each colour depth, on an 80x25 terminal and on
-// a larger one. The programs run on the modelled PC as in the terminal; a
-// scripted keyboard presses the keys.
+// against a full repaint and against the byte floor of a pan, at each colour
+// depth, on an 80x25 terminal and on a larger one. The programs run on the
+// modelled PC as in the terminal; a scripted keyboard presses the keys.
+//
+// The floor of one pan step, per row that changes: the cursor move to the
+// row's start (from the end of the row before: a carriage return and line
+// feeds), the shift (delete or insert characters), the move to the columns
+// it uncovers and the new cells with their colour changes (only the
+// background for a blank). The frame's synchronized-update brackets and
+// cursor hiding are not in the floor.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,32 +20,78 @@
 #include "model/machine.h"
 #include "programs/strip240/strip240.h"
 #include "programs/strip280/strip280.h"
+#include "terminal/cp437_glyphs.h"
+#include "terminal/cursor_moves.h"
 #include "terminal/frame.h"
+#include "terminal/pen.h"
 #include "terminal/renderer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using terminal::Frame;
 constexpr std::uint16_t RightKey = 0x4D00, LeftKey = 0x4B00, EscKey = 0x011B;
 
 struct Figures {
     std::size_t repaintBytes = 0;
     double repaintMicroseconds = 0;
     std::vector<std::size_t> panBytes;
+    std::vector<std::size_t> floorBytes;
     std::vector<double> panMicroseconds;
 };
+
+// The floor of the step from before to after, the content moved shift
+// columns left (negative: right).
+std::size_t FloorBytes(const Frame& before, const Frame& after, int shift, terminal::ColourDepth depth) {
+    if (shift == 0) return 0;
+    const int count = std::abs(shift);
+    std::size_t bytes = 0;
+    int lastRow = -1;
+    terminal::Pen pen;
+    for (int row = 0; row < terminal::FrameRows; ++row) {
+        bool changed = false;
+        for (int column = 0; column < terminal::FrameColumns && !changed; ++column)
+            changed = before.At(row, column) != after.At(row, column);
+        if (!changed) continue;
+        std::string out;
+        if (lastRow < 0) {
+            terminal::AppendCursorMove(out, terminal::UnknownPosition, terminal::UnknownPosition, row, 0);
+        } else {
+            out += '\r';
+            terminal::AppendCursorMove(out, lastRow, 0, row, 0);
+        }
+        out += "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + (shift > 0 ? 'P' : '@');
+        const int first = shift > 0 ? terminal::FrameColumns - count : 0;
+        terminal::AppendCursorMove(out, row, 0, row, first);
+        for (int column = first; column < first + count; ++column) {
+            const terminal::CellWord cell = after.At(row, column);
+            terminal::Pen wanted = terminal::PenForAttribute(terminal::AttributeOf(cell));
+            if (terminal::BlankCharacter(terminal::CharacterOf(cell))) {
+                wanted.foreground = pen.foreground;
+                wanted.blink = pen.blink;
+            }
+            terminal::AppendPenChange(out, pen, true, wanted, depth);
+            pen = wanted;
+            out += terminal::Cp437Glyph(terminal::CharacterOf(cell));
+        }
+        bytes += out.size();
+        lastRow = row;
+    }
+    return bytes;
+}
 
 // Renders every frame the program shows while the keys are pressed one by
 // one, each after the previous one's frame.
 class SweepingKeyboard : public model::MachineHost {
 public:
-    SweepingKeyboard(terminal::Renderer& renderer, std::vector<std::uint16_t> keys, Figures& figures)
-        : renderer_(renderer), keys_(std::move(keys)), figures_(figures) {}
+    SweepingKeyboard(terminal::Renderer& renderer, std::vector<std::uint16_t> keys, int panStep,
+                     terminal::ColourDepth depth, Figures& figures)
+        : renderer_(renderer), keys_(std::move(keys)), panStep_(panStep), depth_(depth), figures_(figures) {}
 
     void KeyboardPolled(model::Machine& machine, bool) override {
         if (machine.ScreenGeneration() != drawn_) {
             drawn_ = machine.ScreenGeneration();
-            const terminal::Frame frame = terminal::CaptureFrame(machine);
+            const Frame frame = terminal::CaptureFrame(machine);
             const auto start = Clock::now();
             const std::string bytes = renderer_.Render(frame);
             const double microseconds = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -49,7 +102,11 @@ public:
             } else if (keys_[next_ - 1] != EscKey) {
                 figures_.panBytes.push_back(bytes.size());
                 figures_.panMicroseconds.push_back(microseconds);
+                const bool changed = frame.cells != previous_.cells;
+                const int shift = !changed ? 0 : keys_[next_ - 1] == RightKey ? panStep_ : -panStep_;
+                figures_.floorBytes.push_back(FloorBytes(previous_, frame, shift, depth_));
             }
+            previous_ = frame;
         }
         // The next key only once the last one has been drawn.
         if (drawn_ != queuedAt_ && machine.QueuedKeys() == 0 && next_ < keys_.size()) {
@@ -61,21 +118,27 @@ public:
 private:
     terminal::Renderer& renderer_;
     std::vector<std::uint16_t> keys_;
+    int panStep_;
+    terminal::ColourDepth depth_;
     Figures& figures_;
+    Frame previous_;
     std::uint64_t drawn_ = ~0ull;
     std::uint64_t queuedAt_ = ~0ull;
     std::size_t next_ = 0;
     bool first_ = true;
 };
 
-Figures Sweep(void (*program)(), int stepsToTheEnd, terminal::ColourDepth depth, int columns, int rows) {
+// Presses Right to the right end and Left back to offset 0, then Esc. The
+// last step each way may be clamped short, as the viewer clamps it.
+Figures Sweep(void (*program)(), int stepsToTheEnd, int panStep, terminal::ColourDepth depth, int columns,
+              int rows) {
     std::vector<std::uint16_t> keys(static_cast<std::size_t>(stepsToTheEnd), RightKey);
     keys.insert(keys.end(), static_cast<std::size_t>(stepsToTheEnd), LeftKey);
     keys.push_back(EscKey);
     Figures figures;
     terminal::Renderer renderer(depth);
     renderer.SetTerminalSize(columns, rows);
-    SweepingKeyboard keyboard(renderer, keys, figures);
+    SweepingKeyboard keyboard(renderer, keys, panStep, depth, figures);
     model::Machine machine;
     machine.SetHost(&keyboard);
     machine.Run(program);
@@ -104,28 +167,34 @@ int main() {
         const char* name;
         void (*entry)();
         int stepsToTheEnd;  // Right presses from offset 0 to the right end
+        int panStep;
     };
-    const Program programs[] = {{"strip280", [] { Strip280Main(); }, 199}, {"strip240", [] { Strip240Main(); }, 80}};
+    const Program programs[] = {{"strip280", [] { Strip280Main(); }, 199, 1},
+                                {"strip240", [] { Strip240Main(); }, 80, 2}};
     const terminal::ColourDepth depths[] = {terminal::ColourDepth::TrueColour, terminal::ColourDepth::Palette256,
                                             terminal::ColourDepth::Ansi16};
     std::printf("Full sweep of each strip, left end to right end and back, one key per frame.\n");
-    std::printf("%-9s %-7s %-8s %6s %11s %10s %10s %11s %11s\n", "program", "colours", "terminal", "steps",
-                "bytes/step", "worst", "repaint", "us/step", "us/repaint");
+    std::printf("bytes/step: what the renderer sends; floor: the floor of the same steps; x: the ratio.\n");
+    std::printf("%-9s %-7s %-8s %6s %11s %8s %6s %8s %9s %9s %11s\n", "program", "colours", "terminal", "steps",
+                "bytes/step", "floor", "x", "worst", "repaint", "us/step", "us/repaint");
     for (const Program& program : programs)
         for (terminal::ColourDepth depth : depths)
             for (auto [columns, rows] : {std::pair{80, 25}, std::pair{120, 40}}) {
-                const Figures figures = Sweep(program.entry, program.stepsToTheEnd, depth, columns, rows);
-                std::size_t total = 0, worst = 0;
+                const Figures figures =
+                    Sweep(program.entry, program.stepsToTheEnd, program.panStep, depth, columns, rows);
+                std::size_t total = 0, worst = 0, floor = 0;
                 for (std::size_t bytes : figures.panBytes) {
                     total += bytes;
                     worst = std::max(worst, bytes);
                 }
-                const double average = figures.panBytes.empty() ? 0 : double(total) / double(figures.panBytes.size());
+                for (std::size_t bytes : figures.floorBytes) floor += bytes;
+                const double steps = figures.panBytes.empty() ? 1.0 : double(figures.panBytes.size());
                 const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
-                std::printf("%-9s %-7s %-8s %6zu %11.0f %10zu %10zu %11.1f %11.1f\n", program.name, DepthName(depth),
-                            size.c_str(), figures.panBytes.size(), average, worst, figures.repaintBytes,
-                            Mean(figures.panMicroseconds), figures.repaintMicroseconds);
+                std::printf("%-9s %-7s %-8s %6zu %11.1f %8.1f %6.3f %8zu %9zu %9.1f %11.1f\n", program.name,
+                            DepthName(depth), size.c_str(), figures.panBytes.size(), double(total) / steps,
+                            double(floor) / steps, floor == 0 ? 0.0 : double(total) / double(floor), worst,
+                            figures.repaintBytes, Mean(figures.panMicroseconds), figures.repaintMicroseconds);
             }
-    std::printf("Goal: a one-column pan of strip280 in 24-bit colour costs at most 1500 bytes on average.\n");
+    std::printf("Goal: a one-column pan (strip280) within 1.15 x the floor.\n");
     return 0;
 }

@@ -13,9 +13,14 @@ std::string Csi(int count, char final) {
 
 std::string Absolute(int row, int column) {
     if (row == 0 && column == 0) return "\x1b[H";
-    std::string sequence = "\x1b[" + std::to_string(row + 1);
-    if (column != 0) sequence += ";" + std::to_string(column + 1);
-    return sequence + "H";
+    std::string sequence = "\x1b[";
+    sequence += std::to_string(row + 1);
+    if (column != 0) {
+        sequence += ';';
+        sequence += std::to_string(column + 1);
+    }
+    sequence += 'H';
+    return sequence;
 }
 
 // Within one row: right, left, back to the start, or to an absolute column.
@@ -28,7 +33,7 @@ std::string Across(int fromColumn, int column) {
     if (column > fromColumn) consider(Csi(column - fromColumn, 'C'));
     if (column == 0) consider("\r");
     if (column < fromColumn) consider(fromColumn - column == 1 ? std::string("\b") : Csi(fromColumn - column, 'D'));
-    if (column > 0 && column < fromColumn) consider("\r" + Csi(column, 'C'));
+    if (column > 0 && column < fromColumn) consider(std::string(1, '\r').append(Csi(column, 'C')));
     return best;
 }
 

@@ -2,24 +2,32 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+
+#include "terminal/frame.h"
 
 namespace terminal {
 
 namespace {
 
-// CAN ends an escape sequence that an interrupted write left open; then the
-// synchronized update ends so that the terminal shows what it has, and the
-// cursor goes below the 80x25 screen, where the shell's next words belong.
-constexpr char EmergencyBytes[] = "\x18\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\r\n";
+constexpr std::size_t MostBytes = 2048;
 
 volatile std::sig_atomic_t armed = 0;
 int armedFd = -1;
 termios armedSettings;
 
+// Two buffers: the one a handler may be reading is never the one written.
+char bytesBuffers[2][MostBytes];
+std::size_t bytesLengths[2] = {0, 0};
+volatile std::sig_atomic_t activeBuffer = 0;
+
 }  // namespace
 
+std::string EmergencyResetBytes() {
+    return "\x18\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[" + std::to_string(FrameRows) + ";1H\r\n";
+}
 const char OrderlyResetBytes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 void ArmEmergencyRestore(int fd, const termios& saved) {
@@ -28,13 +36,28 @@ void ArmEmergencyRestore(int fd, const termios& saved) {
     armed = 1;
 }
 
+void SetEmergencyBytes(std::string_view bytes) {
+    const int next = 1 - activeBuffer;
+    const std::size_t length = std::min(bytes.size(), MostBytes);
+    std::memcpy(bytesBuffers[next], bytes.data(), length);
+    bytesLengths[next] = length;
+    activeBuffer = next;
+}
+
 void DisarmEmergencyRestore() { armed = 0; }
 
 void RestoreTerminalNow() {
     if (!armed) return;
     armed = 0;
-    ssize_t ignored = ::write(armedFd, EmergencyBytes, sizeof EmergencyBytes - 1);
-    (void)ignored;
+    const int buffer = activeBuffer;
+    const char* bytes = bytesBuffers[buffer];
+    std::size_t left = bytesLengths[buffer];
+    while (left > 0) {
+        const ssize_t written = ::write(armedFd, bytes, left);
+        if (written <= 0) break;
+        bytes += written;
+        left -= static_cast<std::size_t>(written);
+    }
     ::tcsetattr(armedFd, TCSADRAIN, &armedSettings);
 }
 

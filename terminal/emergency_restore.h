@@ -1,19 +1,33 @@
-// What a signal handler does to give the terminal back: precomputed bytes
-// that end any sequence cut short and reset colours, wrapping and the
-// cursor, and the settings found at start. Async-signal-safe.
+// What a signal handler does to give the terminal back: bytes prepared in
+// advance (which end any sequence cut short and reset colours, wrapping, the
+// cursor, and the palette and window size where the host changed them) and
+// the settings found at start. Async-signal-safe.
 #pragma once
 
 #include <termios.h>
 
+#include <string>
+#include <string_view>
+
 namespace terminal {
 
-// From now on RestoreTerminalNow puts back these settings on fd.
+// From now on RestoreTerminalNow puts back these settings on fd; it writes
+// no bytes until SetEmergencyBytes gives some.
 void ArmEmergencyRestore(int fd, const termios& saved);
+// The bytes RestoreTerminalNow writes before the settings: the host's
+// screen reset and what else it must put back. At most 2048 bytes.
+void SetEmergencyBytes(std::string_view bytes);
 // The terminal is back in its own settings: nothing to do for a signal.
 void DisarmEmergencyRestore();
-// Writes the reset bytes and puts back the saved settings, once per arming;
-// only write(2) and tcsetattr(3).
+// Writes the bytes and puts back the saved settings, once per arming; only
+// write(2) and tcsetattr(3).
 void RestoreTerminalNow();
+
+// The bytes that reset the screen's state in an emergency: CAN ends an
+// escape sequence that an interrupted write left open; then the
+// synchronized update ends so that the terminal shows what it has, and the
+// cursor goes below the 80x25 screen, where the shell's next words belong.
+std::string EmergencyResetBytes();
 
 // The bytes an orderly exit writes after the last frame: colours reset,
 // wrapping on, cursor shown.

@@ -5,14 +5,17 @@
 #include <array>
 #include <cstdint>
 
+#include "viewer/page_format.h"
+
 namespace model {
 class Machine;
 }
 
 namespace terminal {
 
-constexpr int FrameColumns = 80;
-constexpr int FrameRows = 25;
+// The modelled text screen's size, the page's.
+constexpr int FrameColumns = viewer::PageWidth;
+constexpr int FrameRows = viewer::PageDepth;
 
 // Character code in the low byte, attribute in the high byte, as in video
 // memory.
@@ -33,6 +36,12 @@ inline std::uint8_t AttributeOf(CellWord cell) { return static_cast<std::uint8_t
 inline CellWord MakeCell(std::uint8_t character, std::uint8_t attribute) {
     return static_cast<CellWord>((attribute << 8) | character);
 }
+
+// True when every cell from the cursor to the end of the frame is a blank
+// (character 00h, 20h or FFh: no foreground shows).
+bool BlankFromCursor(const Frame& frame);
+
+inline bool BlankCharacter(std::uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
 
 // The screen as the machine shows it now. Columns and rows past the mode's
 // size are black blanks; a graphics mode shows a black screen. The cursor is

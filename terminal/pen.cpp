@@ -1,6 +1,7 @@
 #include "terminal/pen.h"
 
-#include "terminal/vga_palette.h"
+#include "palette/vga_palette.h"
+#include "terminal/colour_approximation.h"
 
 namespace terminal {
 
@@ -15,13 +16,13 @@ void AppendColour(std::string& out, int colour, bool foreground, ColourDepth dep
     }
     switch (depth) {
         case ColourDepth::TrueColour: {
-            const Rgb rgb = VgaColour(colour);
+            const std::uint32_t rgb = palette::Vga[static_cast<std::size_t>(colour & 0x0F)];
             out += foreground ? "38;2;" : "48;2;";
-            AppendNumber(out, rgb.red);
+            AppendNumber(out, palette::Red(rgb));
             out += ';';
-            AppendNumber(out, rgb.green);
+            AppendNumber(out, palette::Green(rgb));
             out += ';';
-            AppendNumber(out, rgb.blue);
+            AppendNumber(out, palette::Blue(rgb));
             break;
         }
         case ColourDepth::Palette256:
@@ -30,7 +31,7 @@ void AppendColour(std::string& out, int colour, bool foreground, ColourDepth dep
             break;
         case ColourDepth::Ansi16: {
             const int base = foreground ? (colour >= 8 ? 90 : 30) : (colour >= 8 ? 100 : 40);
-            AppendNumber(out, base + AnsiColourNumber(colour));
+            AppendNumber(out, base + palette::AnsiOfPc[static_cast<std::size_t>(colour & 0x07)]);
             break;
         }
     }

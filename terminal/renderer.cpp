@@ -20,6 +20,16 @@ std::string Csi(int count, char final) {
     return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final;
 }
 
+// No foreground shows on a blank, so blanks that differ only in foreground
+// and blink look alike: they are kept with the background alone, and need
+// no rewrite when only those differ.
+Frame WithBlanksAlike(const Frame& frame) {
+    Frame alike = frame;
+    for (CellWord& cell : alike.cells)
+        if (BlankCharacter(CharacterOf(cell))) cell = MakeCell(CharacterOf(cell), AttributeOf(cell) & 0x70);
+    return alike;
+}
+
 }  // namespace
 
 Renderer::Renderer(ColourDepth depth) : depth_(depth) { screen_.cells.fill(UnknownCell); }
@@ -32,7 +42,8 @@ void Renderer::SetTerminalSize(int columns, int rows) {
     valid_ = false;
 }
 
-std::string Renderer::Render(const Frame& frame) {
+std::string Renderer::Render(const Frame& given) {
+    const Frame frame = WithBlanksAlike(given);
     std::string body;
     const bool repainting = !valid_;
     if (repainting) Repaint(body);
@@ -147,7 +158,7 @@ void Renderer::PaintRow(const Frame& frame, int row, std::string& out) {
 }
 
 bool Renderer::RewriteGap(const Frame& frame, int row, int column, std::string& out) {
-    if (screen_.cursorRow != row || screen_.cursorColumn == UnknownPosition || screen_.cursorColumn >= column ||
+    if (screen_.cursorRow != row || screen_.cursorColumn < 0 || screen_.cursorColumn >= column ||
         !screen_.penKnown)
         return false;
     std::string move;
@@ -155,7 +166,7 @@ bool Renderer::RewriteGap(const Frame& frame, int row, int column, std::string& 
     std::string gap;
     for (int between = screen_.cursorColumn; between < column; ++between) {
         const CellWord cell = frame.At(row, between);
-        if (PenForAttribute(AttributeOf(cell)) != screen_.pen) return false;
+        if (PenForCell(cell) != screen_.pen) return false;
         gap += Cp437Glyph(CharacterOf(cell));
         if (gap.size() >= move.size()) return false;
     }
@@ -192,8 +203,26 @@ void Renderer::ShiftRow(int row, int shift, std::string& out) {
     }
 }
 
+Pen Renderer::PenForCell(CellWord cell) const {
+    Pen pen = PenForAttribute(AttributeOf(cell));
+    // A blank shows only its background: the foreground and blink stay.
+    if (BlankCharacter(CharacterOf(cell)) && screen_.penKnown) {
+        pen.foreground = screen_.pen.foreground;
+        pen.blink = screen_.pen.blink;
+    }
+    return pen;
+}
+
 void Renderer::MoveTo(int row, int column, std::string& out) {
-    AppendCursorMove(out, screen_.cursorRow, screen_.cursorColumn, row, column);
+    if (screen_.cursorColumn == AtRightMargin && screen_.cursorRow != UnknownPosition) {
+        std::string viaReturn = "\r";
+        AppendCursorMove(viaReturn, screen_.cursorRow, 0, row, column);
+        std::string absolute;
+        AppendCursorMove(absolute, UnknownPosition, UnknownPosition, row, column);
+        out += viaReturn.size() <= absolute.size() ? viaReturn : absolute;
+    } else {
+        AppendCursorMove(out, screen_.cursorRow, screen_.cursorColumn, row, column);
+    }
     screen_.cursorRow = row;
     screen_.cursorColumn = column;
 }
@@ -205,14 +234,13 @@ void Renderer::SetPen(const Pen& pen, std::string& out) {
 }
 
 void Renderer::PutCell(int row, int column, CellWord cell, std::string& out) {
-    SetPen(PenForAttribute(AttributeOf(cell)), out);
+    SetPen(PenForCell(cell), out);
     out += Cp437Glyph(CharacterOf(cell));
     screen_.cells[Index(row, column)] = cell;
-    // At the terminal's last column the cursor does not advance (or waits to
-    // wrap): its place is not known until the next absolute move.
+    // At the terminal's last column the cursor stays (line wrap is off) or
+    // waits to wrap: on the same row, where a carriage return finds column 0.
     if (column + 1 >= terminalColumns_) {
-        screen_.cursorRow = UnknownPosition;
-        screen_.cursorColumn = UnknownPosition;
+        screen_.cursorColumn = AtRightMargin;
     } else {
         screen_.cursorColumn = column + 1;
     }

@@ -60,6 +60,10 @@ private:
     void ShiftRow(int row, int shift, std::string& out);
     void MoveTo(int row, int column, std::string& out);
     void SetPen(const Pen& pen, std::string& out);
+    // The pen that draws the cell, changing the least of the present one.
+    Pen PenForCell(CellWord cell) const;
+    // The cursor's column after a write at the terminal's last column.
+    static constexpr int AtRightMargin = -2;
     void PutCell(int row, int column, CellWord cell, std::string& out);
     // Rewrites the unchanged cells between the cursor and column when that is
     // shorter than moving over them; true when it did.

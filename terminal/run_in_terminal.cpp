@@ -6,25 +6,57 @@
 #include <string>
 
 #include "model/machine.h"
-#include "terminal/colour_depth.h"
 #include "terminal/emergency_restore.h"
 #include "terminal/signal_handling.h"
 #include "terminal/terminal_device.h"
+#include "terminal/terminal_fitness.h"
 #include "terminal/terminal_host.h"
+#include "terminal/terminal_probe.h"
+#include "terminal/terminfo_entry.h"
 
 namespace terminal {
 
+namespace {
+
+int Refuse(const char* programName, const std::string& problem) {
+    std::fprintf(stderr, "%s: %s\n", programName, problem.c_str());
+    return 1;
+}
+
+}  // namespace
+
 int RunInTerminal(const char* programName, void (*program)()) {
+    const char* term = std::getenv("TERM");
+    std::optional<ColourDepth> override;
+    if (const char* value = std::getenv("STRIP_COLOUR"); value != nullptr && *value != '\0') {
+        override = ParseColourOverride(value);
+        if (!override) return Refuse(programName, ColourOverrideProblem(value));
+    }
     std::string error;
     std::optional<TerminalDevice> device = TerminalDevice::Open(error);
-    if (!device) {
-        std::fprintf(stderr, "%s: needs a terminal to show its screen (%s)\n", programName, error.c_str());
-        return 1;
-    }
-    TerminalHost host(*device, DetectColourDepth(std::getenv("COLORTERM"), std::getenv("TERM")));
+    if (!device) return Refuse(programName, "needs a terminal to show its screen (" + error + ")");
+    // A terminal that cannot move its cursor is sent nothing, not even the
+    // queries.
+    if (DumbTerminal(term)) return Refuse(programName, *TextProblem(term, {}, CursorAddressing::No));
+
     InstallSignalHandlers();
     try {
-        host.Start();
+        ArmEmergencyRestore(device->Descriptor(), device->SavedSettings());
+        device->EnterRawMode();
+        std::string typedAhead;
+        // The Linux console shows DCS and OSC strings it does not know as text.
+        const bool strings = std::string_view(term).rfind("linux", 0) != 0;
+        const TerminalAnswers answers = ProbeTerminal(*device, strings, typedAhead);
+        const CursorAddressing addressing =
+            answers.deviceAttributes ? CursorAddressing::Yes : TerminfoCursorAddressing(term);
+        if (const auto problem = TextProblem(term, answers, addressing)) {
+            device->RestoreSettings();
+            DisarmEmergencyRestore();
+            RemoveSignalHandlers();
+            return Refuse(programName, *problem);
+        }
+        TerminalHost host(*device, ChooseColours(override, std::getenv("COLORTERM"), term, answers), answers);
+        host.Start(typedAhead);
         model::Machine machine;
         machine.SetHost(&host);
         const int exitCode = machine.Run(program);

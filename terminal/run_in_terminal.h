@@ -4,8 +4,11 @@
 
 namespace terminal {
 
-// Runs program (a DOS program's entry) and returns its exit code. Without a
-// controlling terminal it writes one line to standard error and returns 1.
+// Runs program (a DOS program's entry) and returns its exit code. First the
+// terminal is asked what it can do; without a controlling terminal, on one
+// that cannot show the screen (not UTF-8, no cursor addressing) and with a
+// STRIP_COLOUR that is not a colour depth, it writes one line to standard
+// error, draws nothing and returns 1.
 int RunInTerminal(const char* programName, void (*program)());
 
 }  // namespace terminal

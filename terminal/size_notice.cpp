@@ -12,6 +12,12 @@ void AppendCentred(std::string& out, const std::string& line, int row, TerminalS
     out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H" + shown;
 }
 
+// The window-size request in the form a user types at the shell.
+std::string HowToGetTheSize() {
+    return "resize the window, or: printf '\\033[8;" + std::to_string(NeededSize.rows) + ";" +
+           std::to_string(NeededSize.columns) + "t'";
+}
+
 std::string SizeLine(TerminalSize size) {
     return "needs " + std::to_string(NeededSize.columns) + "x" + std::to_string(NeededSize.rows) + ", has " +
            std::to_string(size.columns) + "x" + std::to_string(size.rows);
@@ -23,9 +29,10 @@ bool TooSmall(TerminalSize size) { return size.columns < NeededSize.columns || s
 
 std::string SizeNoticeBytes(TerminalSize size) {
     std::string out = "\x1b[?2026h\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-    const int top = std::max(0, (size.rows - 2) / 2);
+    const int top = std::max(0, (size.rows - 3) / 2);
     AppendCentred(out, "Terminal too small", top, size);
     if (size.rows > 1) AppendCentred(out, SizeLine(size), top + 1, size);
+    if (size.rows > 2) AppendCentred(out, HowToGetTheSize(), top + 2, size);
     out += "\x1b[?2026l";
     return out;
 }

@@ -69,16 +69,17 @@ TerminalSize TerminalDevice::Size() const {
     return {size.ws_col, size.ws_row};
 }
 
-bool TerminalDevice::WaitForInput(int timeoutMs) const {
-    pollfd waiting{fd_, POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, timeoutMs);
+bool TerminalDevice::WaitForInput(int timeoutMs, int wakeFd) const {
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    pollfd& waiting = fds[0];
+    const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs);
     if (ready < 0) {
         if (errno == EINTR) return false;
         throw TerminalLost(SystemError("cannot wait on /dev/tty"));
     }
     if (ready > 0 && (waiting.revents & (POLLERR | POLLNVAL))) throw TerminalLost("/dev/tty failed");
     // A hung-up terminal still reads: the read finds the end and reports it.
-    return ready > 0;
+    return ready > 0 && waiting.revents != 0;
 }
 
 std::size_t TerminalDevice::ReadAvailable(std::uint8_t* buffer, std::size_t capacity) const {

@@ -52,8 +52,8 @@ public:
     TerminalSize Size() const;
 
     // Waits up to timeoutMs (negative: without limit) for input; false when
-    // none came or a signal cut the wait short.
-    bool WaitForInput(int timeoutMs) const;
+    // none came, a signal cut the wait short or wakeFd became readable.
+    bool WaitForInput(int timeoutMs, int wakeFd = -1) const;
     // Reads what has arrived, at most capacity bytes, without waiting.
     std::size_t ReadAvailable(std::uint8_t* buffer, std::size_t capacity) const;
     // Writes all of bytes, in one write where the terminal takes it.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "terminal/emergency_restore.h"
-#include "terminal/frame.h"
+#include "terminal/palette_setting.h"
 #include "terminal/signal_handling.h"
 #include "terminal/size_notice.h"
 
@@ -21,37 +21,74 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
+std::string WindowSizeRequest(TerminalSize size) {
+    return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
+}
+
 }  // namespace
 
-TerminalHost::TerminalHost(TerminalDevice& device, ColourDepth depth)
-    : device_(device), renderer_(depth), decoder_(device.Controls()) {}
+TerminalHost::TerminalHost(TerminalDevice& device, ColourChoice colours, const TerminalAnswers& answers)
+    : device_(device), colours_(colours), answers_(answers), renderer_(colours.depth), decoder_(device.Controls()) {}
 
-void TerminalHost::Start() {
+void TerminalHost::Start(const std::string& typedAhead) {
     ArmEmergencyRestore(device_.Descriptor(), device_.SavedSettings());
-    device_.EnterRawMode();
-    device_.Write(SessionStartBytes);
-    UpdateSize();
+    TakeTerminal();
+    pendingTypedAhead_ = typedAhead;
 }
 
 void TerminalHost::Finish(model::Machine& machine) {
     // The program has ended: only a new size still matters.
     if (TakePendingSignals().resized) UpdateSize();
     Refresh(machine, true);
-    device_.Write(OrderlyResetBytes);
+    HandBackBlankRows(CaptureFrame(machine));
+    device_.Write(OrderlyResetBytes + PutBackBytes());
     device_.RestoreSettings();
     DisarmEmergencyRestore();
 }
 
+std::string TerminalHost::PutBackBytes() const {
+    std::string bytes;
+    if (colours_.setPalette) bytes += PaletteRestoreBytes(answers_);
+    if (sizeGranted_) bytes += WindowSizeRequest(sizeBeforeRequest_);
+    return bytes;
+}
+
+void TerminalHost::UpdateEmergencyBytes() { SetEmergencyBytes(EmergencyResetBytes() + PutBackBytes()); }
+
+void TerminalHost::HandBackBlankRows(const Frame& frame) {
+    if (frame.cursorRow >= std::min(size_.rows, FrameRows) || frame.cursorColumn >= std::min(size_.columns, FrameColumns) ||
+        !BlankFromCursor(frame))
+        return;
+    // Erased with the terminal's own colours, so that the shell carries on
+    // in them whatever the theme; the rows above the cursor stay as drawn.
+    device_.Write("\x1b[0m\x1b[" + std::to_string(frame.cursorRow + 1) + ";" + std::to_string(frame.cursorColumn + 1) +
+                  "H\x1b[J");
+}
+
 void TerminalHost::KeyboardPolled(model::Machine& machine, bool waiting) {
     HandleSignals(machine);
+    if (!pendingTypedAhead_.empty()) {
+        const std::string typed = std::move(pendingTypedAhead_);
+        pendingTypedAhead_.clear();
+        Feed(machine, reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size());
+    }
     Refresh(machine, false);
     MoveBacklogToQueue(machine);
+    const bool screenChanged = machine.ScreenGeneration() != polledGeneration_;
+    polledGeneration_ = machine.ScreenGeneration();
     int timeoutMs = 0;
-    if (machine.QueuedKeys() == 0 && backlog_.empty()) {
-        if (waiting || !keysGiven_) timeoutMs = waiting ? BlockedWaitMs : IdleWaitMs;
+    // Keys held behind an unsettled Esc are not yet the program's to take.
+    if (machine.QueuedKeys() == 0 && (backlog_.empty() || decoder_.Pending())) {
+        // Nothing to give: the read waits for a key; a status poll too, unless
+        // the program has just been given keys or has drawn since its last
+        // poll (it is busy, and polls again).
+        if (waiting || (!keysGiven_ && !screenChanged)) timeoutMs = -1;
         keysGiven_ = false;
     }
-    if (decoder_.Pending()) timeoutMs = std::min(timeoutMs, MillisecondsUntil(escapeDeadline_));
+    if (decoder_.Pending()) {
+        const int escapeLeft = MillisecondsUntil(escapeDeadline_);
+        timeoutMs = timeoutMs < 0 ? escapeLeft : std::min(timeoutMs, escapeLeft);
+    }
     ReadInput(machine, timeoutMs);
     MoveBacklogToQueue(machine);
 }
@@ -59,7 +96,7 @@ void TerminalHost::KeyboardPolled(model::Machine& machine, bool waiting) {
 void TerminalHost::HandleSignals(model::Machine& machine) {
     const PendingSignals pending = TakePendingSignals();
     if (pending.suspend) Suspend(false);
-    if (pending.resumed) TakeBackTerminal();
+    if (pending.resumed) TakeTerminal();
     if (pending.resized) UpdateSize();
     if (pending.interrupt) Handle(machine, {InputEvent::Break});
 }
@@ -78,19 +115,27 @@ void TerminalHost::Refresh(model::Machine& machine, bool evenWhenTooSmall) {
 }
 
 void TerminalHost::ReadInput(model::Machine& machine, int timeoutMs) {
-    std::vector<InputEvent> events;
-    if (timeoutMs <= 0 || device_.WaitForInput(timeoutMs)) {
-        const bool wasPending = decoder_.Pending();
+    if (timeoutMs == 0 || device_.WaitForInput(timeoutMs, WakeDescriptor())) {
         std::uint8_t buffer[4096];
         for (std::size_t count; (count = device_.ReadAvailable(buffer, sizeof buffer)) > 0;) {
-            decoder_.Feed(buffer, count, events);
+            Feed(machine, buffer, count);
             if (count < sizeof buffer) break;
         }
-        if (!wasPending && decoder_.Pending())
-            escapeDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(EscapeWaitMs);
     }
     // Nothing more came in time: a held Esc is the Esc key.
-    if (decoder_.Pending() && std::chrono::steady_clock::now() >= escapeDeadline_) decoder_.Expire(events);
+    if (decoder_.Pending() && std::chrono::steady_clock::now() >= escapeDeadline_) {
+        std::vector<InputEvent> events;
+        decoder_.Expire(events);
+        for (const InputEvent& event : events) Handle(machine, event);
+    }
+}
+
+void TerminalHost::Feed(model::Machine& machine, const std::uint8_t* bytes, std::size_t count) {
+    const bool wasPending = decoder_.Pending();
+    std::vector<InputEvent> events;
+    decoder_.Feed(bytes, count, events);
+    if (!wasPending && decoder_.Pending())
+        escapeDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(EscapeWaitMs);
     for (const InputEvent& event : events) Handle(machine, event);
 }
 
@@ -112,6 +157,10 @@ void TerminalHost::Handle(model::Machine& machine, const InputEvent& event) {
 }
 
 void TerminalHost::MoveBacklogToQueue(model::Machine& machine) {
+    // The keys of one read reach the BIOS queue together, as keys typed at
+    // once wait there together on the PC: while a lone Esc at the end of a
+    // read is unsettled, the keys before it wait with it.
+    if (decoder_.Pending()) return;
     while (!backlog_.empty() && machine.QueueKey(backlog_.front())) {
         backlog_.pop_front();
         keysGiven_ = true;
@@ -122,13 +171,24 @@ void TerminalHost::Suspend(bool wholeGroup) {
     RestoreTerminalNow();
     SuspendProcess(wholeGroup);
     ArmEmergencyRestore(device_.Descriptor(), device_.SavedSettings());
-    TakeBackTerminal();
+    TakeTerminal();
 }
 
-void TerminalHost::TakeBackTerminal() {
+void TerminalHost::TakeTerminal() {
     device_.EnterRawMode();
-    device_.Write(SessionStartBytes);
+    std::string bytes = SessionStartBytes;
+    if (colours_.setPalette) bytes += VgaPaletteBytes();
+    device_.Write(bytes);
     UpdateSize();
+    // Asked once (again after a suspend gave the old size back): a terminal
+    // that allows it grows to what the screen needs.
+    if (TooSmall(size_) && (!sizeRequested_ || sizeGranted_)) {
+        if (!sizeRequested_) sizeBeforeRequest_ = size_;
+        sizeRequested_ = true;
+        device_.Write(WindowSizeRequest(
+            {std::max(size_.columns, NeededSize.columns), std::max(size_.rows, NeededSize.rows)}));
+    }
+    UpdateEmergencyBytes();
 }
 
 void TerminalHost::UpdateSize() {
@@ -136,6 +196,10 @@ void TerminalHost::UpdateSize() {
     renderer_.SetTerminalSize(size_.columns, size_.rows);
     noticeShown_ = false;
     redrawDue_ = true;
+    if (sizeRequested_ && !sizeGranted_ && !TooSmall(size_)) {
+        sizeGranted_ = true;
+        UpdateEmergencyBytes();
+    }
 }
 
 }  // namespace terminal

@@ -1,36 +1,40 @@
 // The modelled PC's monitor and keyboard in a real terminal: on every
 // keyboard poll of the program it redraws what changed, takes the keys the
 // terminal sent into the BIOS queue, and acts on the signals that arrived.
+// When nothing is queued and nothing is due, the poll blocks until a key, a
+// signal or the end of a held Esc's wait.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "model/machine.h"
+#include "terminal/frame.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_device.h"
+#include "terminal/terminal_fitness.h"
+#include "terminal/terminal_probe.h"
 
 namespace terminal {
 
 class TerminalHost : public model::MachineHost {
 public:
-    TerminalHost(TerminalDevice& device, ColourDepth depth);
+    TerminalHost(TerminalDevice& device, ColourChoice colours, const TerminalAnswers& answers = {});
 
-    // Takes the terminal: raw mode, and the restore that signals rely on.
-    void Start();
+    // Takes the terminal: raw mode, the palette where it is set, a request
+    // for 80x25 cells where it is smaller, and the restore that signals rely
+    // on. typedAhead: keys that came with the probe's replies.
+    void Start(const std::string& typedAhead = {});
     // The last frame, then the terminal as it was, with the cursor where the
     // modelled screen has it.
     void Finish(model::Machine& machine);
 
     void KeyboardPolled(model::Machine& machine, bool waiting) override;
 
-    // How long a status poll with nothing queued waits on the terminal, a
-    // read with nothing queued waits at a time, and a held Esc waits for the
-    // rest of a sequence.
-    static constexpr int IdleWaitMs = 10;
-    static constexpr int BlockedWaitMs = 250;
+    // How long a held Esc waits for the rest of a sequence.
     static constexpr int EscapeWaitMs = 50;
     // Keys beyond this many, not yet taken by the program, are dropped.
     static constexpr std::size_t BacklogLimit = 4096;
@@ -38,19 +42,36 @@ public:
 private:
     void HandleSignals(model::Machine& machine);
     void Refresh(model::Machine& machine, bool evenWhenTooSmall);
+    // After the last frame: when nothing but blanks lies from the cursor to
+    // the end of the screen (the exit screen), those cells go back to the
+    // terminal's own colours.
+    void HandBackBlankRows(const Frame& frame);
     void ReadInput(model::Machine& machine, int timeoutMs);
+    void Feed(model::Machine& machine, const std::uint8_t* bytes, std::size_t count);
     void Handle(model::Machine& machine, const InputEvent& event);
     void MoveBacklogToQueue(model::Machine& machine);
     void Suspend(bool wholeGroup);
-    // After a suspend, a resume or a resize: raw mode again and a full redraw.
-    void TakeBackTerminal();
+    // Raw mode, the session's settings and palette, the size request where
+    // the terminal is too small; a full redraw.
+    void TakeTerminal();
     void UpdateSize();
+    // What every way out writes after resetting the screen: the palette and
+    // the window size put back where they were changed.
+    std::string PutBackBytes() const;
+    void UpdateEmergencyBytes();
 
     TerminalDevice& device_;
+    ColourChoice colours_;
+    TerminalAnswers answers_;
     Renderer renderer_;
     KeyDecoder decoder_;
     std::deque<KeyCode> backlog_;
     TerminalSize size_;
+    // The size found when the terminal was too small and asked for 80x25,
+    // and whether it grew since: then it gets this size back at the end.
+    TerminalSize sizeBeforeRequest_;
+    bool sizeRequested_ = false;
+    bool sizeGranted_ = false;
     bool noticeShown_ = false;
     bool redrawDue_ = true;
     std::uint64_t drawnGeneration_ = 0;
@@ -58,7 +79,12 @@ private:
     // reading them and draws next, so the status poll that finds the queue
     // empty must not wait before that frame.
     bool keysGiven_ = false;
+    // The screen's generation at the previous poll: a program that changed
+    // the screen since is busy, and its status poll does not block.
+    std::uint64_t polledGeneration_ = ~0ull;
     std::chrono::steady_clock::time_point escapeDeadline_{};
+    // Keys that came with the probe's replies, decoded at the first poll.
+    std::string pendingTypedAhead_;
 };
 
 }  // namespace terminal

@@ -1,6 +1,6 @@
-// Runs the key decoder's fuzz target where libFuzzer is not at hand (a gcc
-// build): on inputs made from terminal-like bytes by a fixed-seed generator,
-// and on any files named on the command line.
+// Runs a fuzz target of the terminal host's readers where libFuzzer is not at
+// hand (a gcc build): on inputs made from terminal-like bytes by a
+// fixed-seed generator, and on any files named on the command line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
     // Bytes that make up sequences, so that the generator reaches deep states.
-    const std::uint8_t alphabet[] = {0x1B, '[', 'O', ';', '1', '2', '5', '~', 'A', 'C', 'P', 'Z', 'a',
-                                     0x03, 0x1A, 0x00, 0x7F, '\r', 0xC3, 0xA9, 0xE2, 0x96, 0x88, 0xFF, '?'};
+    const std::uint8_t alphabet[] = {0x1B, '[', 'O', ';', '1', '2', '5', '~', 'A', 'C', 'P', 'Z', 'a', 0x03,
+                                     0x1A, 0x00, 0x7F, '\r', 0xC3, 0xA9, 0xE2, 0x96, 0x88, 0xFF, '?', ']',
+                                     '\\', 0x07, '$', 'r', '+', 'c', 'R', '4', ':', 'm', 0x01, 0x1A};
     std::mt19937 random(4);
     for (int round = 0; round < 200000; ++round) {
         std::vector<std::uint8_t> input(random() % 48);
@@ -27,6 +28,6 @@ int main(int argc, char** argv) {
             byte = random() % 4 == 0 ? static_cast<std::uint8_t>(random()) : alphabet[random() % sizeof alphabet];
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
-    std::puts("key decoder fuzz replay: no fault");
+    std::puts("fuzz replay: no fault");
     return 0;
 }

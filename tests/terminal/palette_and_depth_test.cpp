@@ -4,20 +4,17 @@
 #include "terminal/colour_depth.h"
 #include "terminal/cp437_glyphs.h"
 #include "terminal/pen.h"
-#include "terminal/vga_palette.h"
+#include "terminal/colour_approximation.h"
 
 using namespace terminal;
 
-TEST(VgaPalette, HasBrownAndTheNearestPaletteEntries) {
-    EXPECT_EQ(VgaColour(6), (Rgb{0xAA, 0x55, 0x00}));
-    EXPECT_EQ(VgaColour(8), (Rgb{0x55, 0x55, 0x55}));
+TEST(ColourApproximation, FindsTheNearestPaletteEntries) {
     const struct { int vga; int entry; } nearest[] = {
         {0, 16}, {1, 19}, {6, 130}, {7, 248}, {8, 240}, {9, 63}, {14, 227}, {15, 231},
     };
     for (const auto& c : nearest) EXPECT_EQ(Nearest256Colour(c.vga), c.entry) << "colour " << c.vga;
-    // ANSI numbers swap blue and red, cyan and brown.
-    const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int vga = 0; vga < 8; ++vga) EXPECT_EQ(AnsiColourNumber(vga), ansi[vga]);
+    EXPECT_EQ(Xterm256Colour(130), 0xAF5F00u);
+    EXPECT_EQ(Xterm256Colour(232), 0x080808u);
 }
 
 TEST(ColourDepth, FollowsWhatTheTerminalAnnounces) {

@@ -10,7 +10,8 @@
 
 #include "terminal/cp437_glyphs.h"
 #include "terminal/renderer.h"
-#include "terminal/vga_palette.h"
+#include "palette/vga_palette.h"
+#include "terminal/colour_approximation.h"
 #include "vterm_screen.h"
 
 using namespace terminal;
@@ -19,9 +20,9 @@ namespace {
 
 // In 256 colours the palette entry counts (the emulator's cube is not
 // xterm's); otherwise the colour as the terminal shows it.
-bool SameColour(const Rgb& seen, int seenEntry, int vga, ColourDepth depth) {
+bool SameColour(std::uint32_t seen, int seenEntry, int vga, ColourDepth depth) {
     if (depth == ColourDepth::Palette256) return seenEntry == Nearest256Colour(vga);
-    return seen == VgaColour(vga);
+    return seen == palette::Vga[static_cast<std::size_t>(vga)];
 }
 
 std::string CellMismatch(const VtermScreen& screen, int row, int column, const Frame& frame, ColourDepth depth) {
@@ -34,12 +35,13 @@ std::string CellMismatch(const VtermScreen& screen, int row, int column, const F
         const CellWord cell = frame.At(row, column);
         const std::uint8_t attribute = AttributeOf(cell);
         const char32_t wanted = Cp437CodePoint(CharacterOf(cell));
-        const bool blank = wanted == U' ';
+        // No foreground or blink shows on a blank.
+        const bool blank = BlankCharacter(CharacterOf(cell));
         if (seen.character != wanted && !(blank && seen.character == 0)) why << "character ";
         if (!blank && !SameColour(seen.foreground, seen.foregroundEntry, attribute & 0x0F, depth)) why << "foreground ";
         if (seen.defaultBackground || !SameColour(seen.background, seen.backgroundEntry, (attribute >> 4) & 0x07, depth))
             why << "background ";
-        if (seen.blink != ((attribute & 0x80) != 0)) why << "blink ";
+        if (!blank && seen.blink != ((attribute & 0x80) != 0)) why << "blink ";
     }
     if (why.str().empty()) return "";
     std::ostringstream where;
@@ -94,12 +96,16 @@ struct Setting {
     int rows;
 };
 
-std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
-    const char* depth = info.param.depth == ColourDepth::TrueColour   ? "TrueColour"
-                        : info.param.depth == ColourDepth::Palette256 ? "Palette256"
-                                                                      : "Ansi16";
-    return std::string(depth) + "_" + std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+std::string Describe(const Setting& setting) {
+    const char* depth = setting.depth == ColourDepth::TrueColour   ? "TrueColour"
+                        : setting.depth == ColourDepth::Palette256 ? "Palette256"
+                                                                   : "Ansi16";
+    return std::string(depth) + "_" + std::to_string(setting.columns) + "x" + std::to_string(setting.rows);
 }
+
+std::string SettingName(const ::testing::TestParamInfo<Setting>& info) { return Describe(info.param); }
+
+void PrintTo(const Setting& setting, std::ostream* out) { *out << Describe(setting); }
 
 class RendererInEmulator : public ::testing::TestWithParam<Setting> {
 protected:

@@ -31,8 +31,12 @@ TEST(SizeNotice, IsCentredAndSaysTheSizeNeededAndHad) {
     VtermScreen screen(60, 20);
     screen.Feed("garbage left by the art");
     screen.Feed(SizeNoticeBytes({60, 20}));
-    EXPECT_EQ(RowText(screen, 9), std::string(21, ' ') + "Terminal too small" + std::string(21, ' '));
-    EXPECT_EQ(RowText(screen, 10), std::string(19, ' ') + "needs 80x25, has 60x20" + std::string(19, ' '));
+    EXPECT_EQ(RowText(screen, 8), std::string(21, ' ') + "Terminal too small" + std::string(21, ' '));
+    EXPECT_EQ(RowText(screen, 9), std::string(19, ' ') + "needs 80x25, has 60x20" + std::string(19, ' '));
+    // And how to get the size, where a window or the terminal allows it.
+    const std::string how = "resize the window, or: printf '\\033[8;25;80t'";
+    const std::size_t left = (60 - how.size()) / 2;
+    EXPECT_EQ(RowText(screen, 10), std::string(left, ' ') + how + std::string(60 - left - how.size(), ' '));
     EXPECT_EQ(RowText(screen, 0), std::string(60, ' '));
 }
 

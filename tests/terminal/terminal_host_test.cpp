@@ -1,125 +1,352 @@
 // The terminal host on a pseudo-terminal that is the controlling terminal of
-// a child process: keys typed faster than the program reads them, more than
-// the BIOS queue holds, reach it in order; the interrupt key then queues
-// Ctrl-Break's key code 0000h.
+// a child process, with the test answering as the terminal: keys typed
+// faster than the program reads them reach it in order; keys of one read
+// reach the BIOS queue together; the probe's replies never reach it; every
+// signal that ends the process gives the terminal back; a terminal that
+// cannot show the screen gets a message and nothing drawn; the palette and
+// the window size are set for the run and put back on every way out.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <pty.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <pty.h>
 #include <string>
 #include <vector>
 
 #include "platform/pc.h"
 #include "platform/pc_services.h"
+#include "pty_terminal.h"
+#include "terminal/palette_setting.h"
 #include "terminal/run_in_terminal.h"
+#include "terminal/signal_handling.h"
+#include "terminal/terminal_probe.h"
 
 namespace {
 
-int resultPipe = -1;
-constexpr int KeysRead = 21;
+constexpr const char* FrameEnd = "\x1b[?2026l";
+const PtyTerminal::Environment Xterm = {{"TERM", "xterm-256color"}, {"COLORTERM", ""}, {"STRIP_COLOUR", ""}};
 
-// A program that waits for a key, then reads KeysRead key codes with the
-// BIOS read call and hands them to the test.
-void KeyReader() {
+int resultPipe = -1;
+int keysToRead = 0;
+
+bool KeyWaiting() {
     pc::Registers regs;
-    do {
-        regs = {};
-        regs.ax = pc::Ax(pc::keyboard::KeyStatus);
-        pc::CallInterrupt(pc::KeyboardService, regs);
-    } while (regs.ZeroSet());
-    for (int key = 0; key < KeysRead; ++key) {
-        regs = {};
-        pc::CallInterrupt(pc::KeyboardService, regs);
-        const std::uint16_t code = regs.ax;
+    regs.ax = pc::Ax(pc::keyboard::KeyStatus);
+    pc::CallInterrupt(pc::KeyboardService, regs);
+    return !regs.ZeroSet();
+}
+
+std::uint16_t ReadKey() {
+    pc::Registers regs;
+    regs.ax = pc::Ax(pc::keyboard::ReadKey);
+    pc::CallInterrupt(pc::KeyboardService, regs);
+    return regs.ax;
+}
+
+[[noreturn]] void EndWith(std::uint8_t code) {
+    pc::Registers regs;
+    regs.ax = pc::Ax(pc::dos::EndProcess, code);
+    pc::CallInterrupt(pc::DosService, regs);
+    for (;;) {
+    }
+}
+
+// Waits for a key, then reads keysToRead key codes with the BIOS read call
+// and hands them to the test.
+void KeyReader() {
+    while (!KeyWaiting()) {
+    }
+    for (int key = 0; key < keysToRead; ++key) {
+        const std::uint16_t code = ReadKey();
         if (write(resultPipe, &code, sizeof code) != sizeof code) break;
     }
-    regs = {};
-    regs.ax = pc::Ax(pc::dos::EndProcess, 7);
-    pc::CallInterrupt(pc::DosService, regs);
+    EndWith(7);
 }
 
-// Reads from fd until want bytes have come, throwing away what the child
-// writes to its terminal meanwhile; false after a few seconds.
-bool ReadResults(int fd, int master, std::vector<std::uint16_t>& codes, std::size_t want) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (codes.size() < want && std::chrono::steady_clock::now() < deadline) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {master, POLLIN, 0}};
-        if (poll(fds, 2, 100) <= 0) continue;
-        if (fds[1].revents & POLLIN) {
-            char screen[4096];
-            if (read(master, screen, sizeof screen) <= 0) return false;
+// Waits for a key as the viewer does, then drains what is queued and hands
+// that group of key codes to the test, ended by FFFFh; twice.
+void GroupReader() {
+    for (int group = 0; group < 2; ++group) {
+        while (!KeyWaiting()) {
         }
-        if (fds[0].revents & POLLIN) {
-            std::uint16_t code;
-            if (read(fd, &code, sizeof code) != sizeof code) return false;
-            codes.push_back(code);
-        }
+        std::vector<std::uint16_t> codes;
+        while (KeyWaiting()) codes.push_back(ReadKey());
+        codes.push_back(0xFFFF);
+        if (write(resultPipe, codes.data(), codes.size() * 2) != static_cast<ssize_t>(codes.size() * 2)) break;
     }
-    return codes.size() == want;
+    EndWith(0);
 }
 
-// Reads the child's terminal output until its first frame has ended.
-bool WaitForFirstFrame(int master) {
-    std::string seen;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (seen.find("\x1b[?2026l") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        pollfd readable{master, POLLIN, 0};
-        if (poll(&readable, 1, 100) <= 0) continue;
-        char buffer[4096];
-        const ssize_t count = read(master, buffer, sizeof buffer);
-        if (count <= 0) return false;
-        seen.append(buffer, static_cast<std::size_t>(count));
+// Reads key codes from the child until want have come.
+std::vector<std::uint16_t> Results(PtyTerminal& terminal, int fd, std::size_t want) {
+    std::vector<std::uint16_t> codes;
+    for (int tries = 0; tries < 500 && codes.size() < want; ++tries) {
+        terminal.ReadUntil("never", 20);
+        std::uint16_t code;
+        while (codes.size() < want && read(fd, &code, sizeof code) == sizeof code) codes.push_back(code);
     }
-    return seen.find("\x1b[?2026l") != std::string::npos;
+    return codes;
 }
+
+struct ResultPipe {
+    int fds[2] = {-1, -1};
+    ResultPipe() {
+        if (pipe2(fds, O_NONBLOCK) != 0) fds[0] = fds[1] = -1;
+    }
+    ~ResultPipe() {
+        for (int fd : fds)
+            if (fd >= 0) close(fd);
+    }
+    std::function<int()> Run(void (*program)(), int keys = 0) {
+        const int writeEnd = fds[1];
+        return [=] {
+            resultPipe = writeEnd;
+            keysToRead = keys;
+            return terminal::RunInTerminal("host_test", program);
+        };
+    }
+};
 
 TEST(TerminalHost, KeepsKeysBeyondTheBiosQueueInOrderAndTurnsTheInterruptKeyIntoCtrlBreak) {
-    int results[2];
-    ASSERT_EQ(pipe(results), 0);
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    int master = -1;
-    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(results[0]);
-        resultPipe = results[1];
-        _exit(terminal::RunInTerminal("host_test", KeyReader));
-    }
-    close(results[1]);
-
-    ASSERT_TRUE(WaitForFirstFrame(master));
+    ResultPipe results;
+    PtyTerminal terminal(80, 25, DeviceAttributesOnly(), Xterm, results.Run(KeyReader, 21));
+    ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
     // Twenty keys in one write, more than the BIOS queue's fifteen.
-    const std::string typed = "abcdefghijklmnopqrs\x1b[C";
-    ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    std::vector<std::uint16_t> codes;
-    ASSERT_TRUE(ReadResults(results[0], master, codes, KeysRead - 1));
-    std::vector<std::uint16_t> expected = {0x1E61, 0x3062, 0x2E63, 0x2064, 0x1265, 0x2166, 0x2267,
-                                           0x2368, 0x1769, 0x246A, 0x256B, 0x266C, 0x326D, 0x316E,
-                                           0x186F, 0x1970, 0x1071, 0x1372, 0x1F73, 0x4D00};
+    terminal.Type("abcdefghijklmnopqrs\x1b[C");
+    std::vector<std::uint16_t> codes = Results(terminal, results.fds[0], 20);
+    const std::vector<std::uint16_t> expected = {0x1E61, 0x3062, 0x2E63, 0x2064, 0x1265, 0x2166, 0x2267,
+                                                 0x2368, 0x1769, 0x246A, 0x256B, 0x266C, 0x326D, 0x316E,
+                                                 0x186F, 0x1970, 0x1071, 0x1372, 0x1F73, 0x4D00};
     EXPECT_EQ(codes, expected);
-
-    ASSERT_EQ(write(master, "\x03", 1), 1);
-    ASSERT_TRUE(ReadResults(results[0], master, codes, KeysRead));
-    EXPECT_EQ(codes.back(), 0x0000);
-
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        char screen[4096];
-        pollfd readable{master, POLLIN, 0};
-        if (poll(&readable, 1, 50) > 0 && read(master, screen, sizeof screen) <= 0) break;
-    }
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
+    terminal.Type("\x03");
+    codes = Results(terminal, results.fds[0], 1);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0], 0x0000);
+    const int status = terminal.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7);
-    close(results[0]);
-    close(master);
+}
+
+TEST(TerminalHost, KeysOfOneReadReachTheQueueTogetherEvenBehindALoneEsc) {
+    const struct {
+        const char* typed;
+        std::vector<std::uint16_t> group;
+    } cases[] = {
+        {"\x1b[C\x1b", {0x4D00, 0x011B, 0xFFFF}},  // Right then Esc: the viewer leaves without panning
+        {"\x1b\x1b[C", {0x011B, 0x4D00, 0xFFFF}},  // Esc then Right: it pans and stays
+        {"MK\x1b", {0x324D, 0x254B, 0x011B, 0xFFFF}},
+    };
+    for (const auto& c : cases) {
+        ResultPipe results;
+        PtyTerminal terminal(80, 25, DeviceAttributesOnly(), Xterm, results.Run(GroupReader));
+        ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
+        terminal.Type(c.typed);
+        EXPECT_EQ(Results(terminal, results.fds[0], c.group.size()), c.group) << c.typed + 1;
+        terminal.Type("a");
+        EXPECT_EQ(Results(terminal, results.fds[0], 2), (std::vector<std::uint16_t>{0x1E61, 0xFFFF}));
+        EXPECT_EQ(terminal.WaitForExit(), 0);
+    }
+}
+
+TEST(TerminalHost, KeepsKeysTypedDuringTheProbeAndNoReplyReachesTheProgram) {
+    for (FakeAnswers answers : {XtermAnswers(), TmuxAnswers(), NoAnswers()}) {
+        SCOPED_TRACE(answers.name);
+        answers.typedFirst = "xy";
+        answers.pieceBytes = 3;
+        ResultPipe results;
+        PtyTerminal terminal(80, 25, answers, Xterm, results.Run(KeyReader, 3));
+        // Without answers the probe waits for at most about half a second.
+        ASSERT_TRUE(terminal.ReadUntil(FrameEnd, 3000));
+        terminal.Type("z");
+        EXPECT_EQ(Results(terminal, results.fds[0], 3), (std::vector<std::uint16_t>{0x2D78, 0x1579, 0x2C7A}));
+        EXPECT_EQ(WEXITSTATUS(terminal.WaitForExit()), 7);
+    }
+}
+
+struct Refusal {
+    const char* name;
+    PtyTerminal::Environment environment;
+    FakeAnswers answers;
+    const char* message;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class TerminalThatCannotShowTheScreen : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(TerminalThatCannotShowTheScreen, GetsOneLineAndExitStatus1AndNothingDrawn) {
+    const Refusal& c = GetParam();
+    ResultPipe results;
+    PtyTerminal terminal(80, 25, c.answers, c.environment, results.Run(KeyReader, 1));
+    const int status = terminal.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string& output = terminal.Output();
+    const std::size_t line = output.find("host_test: ");
+    ASSERT_NE(line, std::string::npos) << output;
+    EXPECT_NE(output.find(c.message, line), std::string::npos) << output;
+    EXPECT_EQ(output.find("\x1b[?2026h"), std::string::npos) << "a frame was drawn";
+    EXPECT_EQ(output.find("\x1b[2J"), std::string::npos) << "the screen was cleared";
+    // The probe's test character is erased again.
+    const std::size_t character = output.find("\xc3\xa9");
+    if (character != std::string::npos) {
+        EXPECT_NE(output.find("\x1b" "8\x1b[K", character), std::string::npos);
+    }
+    EXPECT_TRUE(SameSettings(terminal.Settings(), DefaultPtySettings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, TerminalThatCannotShowTheScreen,
+    ::testing::Values(Refusal{"term_dumb", {{"TERM", "dumb"}}, XtermAnswers(), "the terminal (TERM=dumb) cannot move"},
+                      Refusal{"term_unset", {{"TERM", ""}}, XtermAnswers(), "the terminal (TERM=unset) cannot move"},
+                      Refusal{"not_utf8", Xterm, XtermNotUtf8Answers(), "the terminal is not in UTF-8"},
+                      Refusal{"unknown_and_silent", {{"TERM", "no-such-terminal"}}, NoAnswers(), "is not known here"},
+                      Refusal{"bad_colour_override", {{"TERM", "xterm"}, {"STRIP_COLOUR", "lots"}}, XtermAnswers(),
+                              "STRIP_COLOUR=lots is not a colour depth"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+TEST(TerminalThatCannotShowTheScreen, DumbIsSentNoEscapeAtAll) {
+    ResultPipe results;
+    PtyTerminal terminal(80, 25, XtermAnswers(), {{"TERM", "dumb"}}, results.Run(KeyReader, 1));
+    terminal.WaitForExit();
+    EXPECT_EQ(terminal.Output().find('\x1b'), std::string::npos);
+}
+
+TEST(TerminalHost, SendsTheLinuxConsoleNoStringItWouldShowAsText) {
+    ResultPipe results;
+    PtyTerminal terminal(80, 25, TmuxAnswers(), {{"TERM", "linux"}}, results.Run(KeyReader, 1));
+    ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
+    EXPECT_EQ(terminal.Output().find("\x1bP"), std::string::npos);
+    EXPECT_EQ(terminal.Output().find("\x1b]"), std::string::npos);
+    // Its 16 colours are the VGA ones already: neither 24-bit nor 256 colours.
+    EXPECT_EQ(terminal.Output().find(";2;"), std::string::npos);
+    EXPECT_EQ(terminal.Output().find(";5;"), std::string::npos);
+    terminal.Type("a");
+    EXPECT_EQ(WEXITSTATUS(terminal.WaitForExit()), 7);
+}
+
+// The signals that end the process, by name.
+std::string SignalName(int signal) {
+    if (signal >= SIGRTMIN) return "RTMIN_plus_" + std::to_string(signal - SIGRTMIN);
+    const char* name = sigabbrev_np(signal);
+    return name != nullptr ? name : std::to_string(signal);
+}
+
+std::vector<int> EndingSignals() {
+    std::vector<int> signals;
+    for (const int* signal = terminal::EndingSignalList(); *signal != 0; ++signal) signals.push_back(*signal);
+    return signals;
+}
+
+class EndingSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, RestoresTheTerminalThenEndsAsTheSignalWould) {
+    const int signal = GetParam();
+    ResultPipe results;
+    PtyTerminal terminal(80, 25, DeviceAttributesOnly(), Xterm, results.Run(KeyReader, 1));
+    ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
+    const std::size_t before = terminal.Output().size();
+    kill(terminal.Pid(), signal);
+    const int status = terminal.WaitForExit();
+    ASSERT_NE(status, -1) << "still running";
+    // Ended by the signal; under a sanitizer that reports the crash signals,
+    // with its failure status.
+    if (WIFSIGNALED(status))
+        EXPECT_EQ(WTERMSIG(status), signal);
+    else
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "reported success";
+    EXPECT_TRUE(SameSettings(terminal.Settings(), DefaultPtySettings()));
+    EXPECT_NE(terminal.Output().find("\x1b[?25h", before), std::string::npos) << "the cursor is left hidden";
+    EXPECT_NE(terminal.Output().find("\x1b[?7h", before), std::string::npos) << "autowrap is left off";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::ValuesIn(EndingSignals()),
+                         [](const ::testing::TestParamInfo<int>& info) { return SignalName(info.param); });
+
+// A terminal that lets its palette be read and set, and shows 16 colours.
+FakeAnswers PaletteTerminal() {
+    FakeAnswers answers = XtermAnswers();
+    answers.name = "palette";
+    answers.directColour.clear();
+    return answers;
+}
+
+terminal::TerminalAnswers Parsed(const FakeAnswers& answers) {
+    terminal::ProbeReplyReader reader;
+    std::string keys;
+    const std::string palette = answers.palette + answers.deviceAttributes;
+    reader.Feed(reinterpret_cast<const std::uint8_t*>(palette.data()), palette.size(), keys);
+    return reader.Answers();
+}
+
+struct WayOut {
+    const char* name;
+    int signal;           // 0: a key
+    const char* key;
+    bool blankRowsHandedBack;
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
+
+class WayOutOfTheViewer : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WayOutOfTheViewer, PutsThePaletteBack) {
+    const WayOut& c = GetParam();
+    PtyTerminal terminal(80, 25, PaletteTerminal(), Xterm, [] {
+        execl(FIXTURE_VIEWER_PATH, FIXTURE_VIEWER_PATH, static_cast<char*>(nullptr));
+        return 127;
+    });
+    ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
+    const std::string set = terminal::VgaPaletteBytes();
+    const std::size_t setAt = terminal.Output().find(set);
+    ASSERT_NE(setAt, std::string::npos) << "the palette is not set";
+    ASSERT_TRUE(terminal.ReadUntil("0123456789"));
+    if (c.signal != 0)
+        kill(terminal.Pid(), c.signal);
+    else
+        terminal.Type(c.key);
+    ASSERT_NE(terminal.WaitForExit(), -1);
+    const std::string& output = terminal.Output();
+    EXPECT_NE(output.find(terminal::PaletteRestoreBytes(Parsed(PaletteTerminal())), setAt + set.size()),
+              std::string::npos)
+        << "the palette is not put back";
+    // After Esc the blank rows below the credit line are erased in the
+    // terminal's own colours; after Ctrl-Break the view stays.
+    EXPECT_EQ(output.find("\x1b[0m\x1b[2;1H\x1b[J") != std::string::npos, c.blankRowsHandedBack);
+    EXPECT_TRUE(SameSettings(terminal.Settings(), DefaultPtySettings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WayOutOfTheViewer,
+                         ::testing::Values(WayOut{"esc", 0, "\x1b", true}, WayOut{"ctrl_break", 0, "\x03", false},
+                                           WayOut{"sigterm", SIGTERM, "", false},
+                                           WayOut{"crash", SIGSEGV, "", false}),
+                         [](const ::testing::TestParamInfo<WayOut>& info) { return info.param.name; });
+
+TEST(TerminalHost, AsksASmallTerminalFor80x25AndGivesItsSizeBackWhenGranted) {
+    for (bool honours : {true, false}) {
+        SCOPED_TRACE(honours ? "honoured" : "refused");
+        FakeAnswers answers = TmuxAnswers();
+        answers.honoursSizeRequest = honours;
+        PtyTerminal terminal(80, 24, answers, Xterm, [] {
+            execl(FIXTURE_VIEWER_PATH, FIXTURE_VIEWER_PATH, static_cast<char*>(nullptr));
+            return 127;
+        });
+        ASSERT_TRUE(terminal.ReadUntil("\x1b[8;25;80t"));
+        if (honours) {
+            ASSERT_TRUE(terminal.ReadUntil("0123456789"));
+        } else {
+            ASSERT_TRUE(terminal.ReadUntil("resize the window, or: printf '\\033[8;25;80t'"));
+            EXPECT_NE(terminal.Output().find("needs 80x25, has 80x24"), std::string::npos);
+        }
+        terminal.Type("\x1b");
+        ASSERT_EQ(terminal.WaitForExit(), 0);
+        EXPECT_EQ(terminal.Output().find("\x1b[8;24;80t") != std::string::npos, honours);
+    }
 }
 
 }  // namespace

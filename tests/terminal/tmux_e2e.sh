@@ -104,7 +104,36 @@ exit_screen)
     row_starts 1 "[status=0]" || fail "the shell does not follow at the start of the second row"
     for n in $(seq 2 24); do [ -z "$(row "$n" | tr -d ' ')" ] || fail "row $n is not cleared"; done
     tm capture-pane -p -e -t e2e | head -1 | grep -qF '38;2;85;85;85' || fail "credit line not dark grey"
+    # The blank rows below are the terminal's own again, whatever its theme.
+    tm capture-pane -p -e -t e2e | sed -n '2,25p' | grep -q $'\e\\[[0-9;]*4[08];' && fail "rows below the credit line keep a background"
   done
+  ;;
+drain_right_then_esc)
+  # Right and Esc in one read: both wait in the queue together, and the
+  # viewer leaves without panning.
+  start 80 25 "COLORTERM=truecolor $(run_and_report "'$fixture'")"
+  wait_until "the first view" row_starts 0 "0123456789012"
+  keys -H 1b 5b 43 1b
+  wait_until "the exit" pane_has "[status=0]"
+  [ "$(row 0)" = "FIXTURE VIEWER CREDIT" ] || fail "credit line: $(row 0)"
+  ;;
+drain_esc_then_right)
+  # Esc and Right in one read: the Right is the last key, so the view pans
+  # and the program stays.
+  start 80 25 "COLORTERM=truecolor $(run_and_report "'$fixture'")"
+  wait_until "the first view" row_starts 0 "0123456789012"
+  keys -H 1b 1b 5b 43
+  wait_until "the pan" row_starts 0 "1234567890123"
+  sleep 0.3
+  pane_lacks "[status=" || fail "the program left"
+  keys Escape
+  wait_until "the exit" pane_has "[status=0]"
+  ;;
+term_dumb)
+  # A terminal that cannot move its cursor: one line, status 1, nothing drawn.
+  start 80 25 "TERM=dumb $(run_and_report "'$strip280'")"
+  wait_until "the end" pane_has "[status=1]"
+  row_starts 0 "strip280: the terminal (TERM=dumb) cannot move its cursor" || fail "message: $(row 0)"
   ;;
 ctrl_break)
   start 80 25 "$(run_and_report "'$fixture'")"
@@ -145,9 +174,9 @@ small_terminal)
   keys Escape
   wait_until "the exit" pane_has "[status=0]"
   ;;
-sigterm | sighup | crash)
+sigterm | sighup | sigusr1 | sigalrm | crash)
   # A signal that ends the program, or a crash, leaves the terminal as it was.
-  signal=$(case $case_name in sigterm) echo TERM ;; sighup) echo HUP ;; crash) echo SEGV ;; esac)
+  signal=$(case $case_name in sigterm) echo TERM ;; sighup) echo HUP ;; sigusr1) echo USR1 ;; sigalrm) echo ALRM ;; crash) echo SEGV ;; esac)
   start 80 25 "stty -g > before; '$strip280' & echo \$! > pid; wait \$!; echo \"[status=\$?]\"; stty -g > after; exec sleep 600"
   wait_until "the first view" cursor_hidden
   wait_until "the pid" test -s "$work/pid"
@@ -156,6 +185,8 @@ sigterm | sighup | crash)
   case $signal in
   TERM) pane_has "[status=143]" || fail "not ended by SIGTERM" ;;
   HUP) pane_has "[status=129]" || fail "not ended by SIGHUP" ;;
+  USR1) pane_has "[status=138]" || fail "not ended by SIGUSR1" ;;
+  ALRM) pane_has "[status=142]" || fail "not ended by SIGALRM" ;;
   SEGV) pane_lacks "[status=0]" || fail "a crash reported success" ;;
   esac
   wait_until "the settings after" test -s "$work/after"

@@ -2,13 +2,13 @@
 
 #include <vterm.h>
 
-#include "terminal/vga_palette.h"
+#include "palette/vga_palette.h"
 
 namespace {
 
-terminal::Rgb ToRgb(VTermScreen* screen, VTermColor colour) {
+std::uint32_t ToRgb(VTermScreen* screen, VTermColor colour) {
     vterm_screen_convert_color_to_rgb(screen, &colour);
-    return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+    return static_cast<std::uint32_t>(colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue);
 }
 
 }  // namespace
@@ -41,10 +41,10 @@ void VtermScreen::Feed(std::string_view bytes) {
 void VtermScreen::UseVgaAnsiPalette() {
     VTermState* state = vterm_obtain_state(vterm_);
     for (int vga = 0; vga < 16; ++vga) {
-        const terminal::Rgb rgb = terminal::VgaColour(vga);
+        const std::uint32_t rgb = palette::Vga[static_cast<std::size_t>(vga)];
         VTermColor colour;
-        vterm_color_rgb(&colour, rgb.red, rgb.green, rgb.blue);
-        vterm_state_set_palette_color(state, terminal::AnsiColourNumber(vga) + (vga & 8), &colour);
+        vterm_color_rgb(&colour, palette::Red(rgb), palette::Green(rgb), palette::Blue(rgb));
+        vterm_state_set_palette_color(state, palette::AnsiOfPc[static_cast<std::size_t>(vga & 7)] + (vga & 8), &colour);
     }
 }
 

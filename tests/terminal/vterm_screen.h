@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "terminal/vga_palette.h"
 
 struct VTerm;
 struct VTermScreen;
 
 struct SeenCell {
     char32_t character = 0;   // 0 for a cell never written
-    terminal::Rgb foreground{};
-    terminal::Rgb background{};
+    std::uint32_t foreground = 0;  // 0xRRGGBB
+    std::uint32_t background = 0;
     int foregroundEntry = -1;  // palette entry when the colour was given as one
     int backgroundEntry = -1;
     bool defaultBackground = false;
