@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/art/page_source.h"
+#include "tools/art/legend_letters.h"
 
 namespace art_test {
 

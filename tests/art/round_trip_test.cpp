@@ -5,11 +5,15 @@
 
 #include "art_fixture.h"
 #include "tools/art/art_error.h"
-#include "tools/art/art_files.h"
+#include "tools/art/ans_export.h"
+#include "tools/art/ans_import.h"
+#include "tools/art/bin_file.h"
 #include "tools/art/file_io.h"
 #include "tools/art/page_import.h"
 #include "tools/art/sauce.h"
-#include "tools/art/strip_source.h"
+#include "tools/art/page_parser.h"
+#include "tools/art/page_writer.h"
+#include "tools/art/strip_compose.h"
 
 namespace {
 
@@ -34,7 +38,7 @@ ImportedArt Import(Format format, const std::string& bytes) {
 TEST(RoundTrip, EveryPageSourceComesBackTextForTextThroughBinAndAns) {
     for (const char* name : PageFiles) {
         const std::string path = ProgramsDir + "/" + name;
-        const std::string text = ReadWholeFile(path);
+        const std::string text = ReadInput(path);
         const PageSource page = ParsePageSource(text, path);
         for (Format format : {Format::Bin, Format::Ans}) {
             const PageSource back = PageFromImport(Import(format, Export(format, page)), "page", true, page);

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "tools/art/art_error.h"
-#include "tools/art/page_source.h"
-#include "tools/art/strip_source.h"
+#include "tools/art/page_parser.h"
+#include "tools/art/page_writer.h"
+#include "tools/art/strip_list.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "tools/art/art_error.h"
 #include "tools/art/colour_names.h"
+#include "tools/art/legend_letters.h"
 
 namespace art {
 

@@ -1,10 +1,10 @@
-// Brings an imported .BIN or .ANS back as a page source.
+// Brings imported art back as a page source.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "tools/art/art_files.h"
+#include "tools/art/cell_grid.h"
 #include "tools/art/page_source.h"
 
 namespace art {

@@ -85,4 +85,22 @@ std::optional<SauceRecord> DecodeSauce(std::string_view file) {
     return record;
 }
 
+SauceParts SplitSauce(std::string_view file) {
+    SauceParts parts;
+    parts.art = file;
+    parts.record = DecodeSauce(file);
+    if (!parts.record) return parts;
+    std::size_t end = file.size() - SauceBytes;
+    const std::size_t commentBytes = 5 + 64 * static_cast<std::size_t>(parts.record->comments);
+    if (parts.record->comments > 0 && commentBytes <= end && file.substr(end - commentBytes, 5) == "COMNT") {
+        for (std::size_t line = 0; line < parts.record->comments; ++line) {
+            parts.comments.push_back(FieldText(file.substr(end - commentBytes + 5 + 64 * line, 64)));
+        }
+        end -= commentBytes;
+    }
+    if (end > 0 && file[end - 1] == EndOfFileByte) --end;
+    parts.art = file.substr(0, end);
+    return parts;
+}
+
 }  // namespace art

@@ -1,26 +1,16 @@
-// Reads strip.txt and the pages it names.
+#include "tools/art/strip_list.h"
+
 #include <filesystem>
 
 #include "tools/art/art_error.h"
 #include "tools/art/art_info_fields.h"
 #include "tools/art/file_io.h"
-#include "tools/art/strip_source.h"
+#include "tools/art/page_parser.h"
+#include "tools/art/source_lines.h"
 
 namespace art {
 
 namespace {
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 StripPage ReadPageLine(std::string_view line, const std::string& file, int lineNumber, const std::string& folder) {
     const std::string_view prefix = "page: ";
@@ -50,7 +40,7 @@ StripPage ReadPageLine(std::string_view line, const std::string& file, int lineN
 StripList ParseStripList(std::string_view text, const std::string& fileName) {
     StripList list;
     list.file = fileName;
-    const auto lines = SplitLines(text);
+    const auto lines = SourceLines(text, fileName);
     const InfoField fields[] = {TitleField, AuthorField, GroupField, DateField};
     std::string* values[] = {&list.info.title, &list.info.author, &list.info.group, &list.info.date};
     const std::string folder = std::filesystem::path(fileName).parent_path().string();
@@ -72,7 +62,7 @@ StripList ParseStripList(std::string_view text, const std::string& fileName) {
 
 Strip LoadStrip(const std::string& listFile, int expectedPages) {
     Strip strip;
-    strip.list = ParseStripList(ReadWholeFile(listFile), listFile);
+    strip.list = ParseStripList(ReadInput(listFile), listFile);
     const int listed = static_cast<int>(strip.list.pages.size());
     if (listed == 0 || (expectedPages > 0 && listed != expectedPages)) {
         const std::string wanted = expectedPages > 0 ? std::to_string(expectedPages) : std::string("at least one");
@@ -80,10 +70,11 @@ Strip LoadStrip(const std::string& listFile, int expectedPages) {
                        "the strip needs " + wanted + " pages; this list names " + std::to_string(listed));
     }
     for (const StripPage& page : strip.list.pages) {
-        if (!std::filesystem::is_regular_file(page.file)) {
+        std::error_code error;
+        if (!std::filesystem::exists(page.file, error)) {
             throw ArtError(listFile, page.line, 7, "page file '" + page.file + "' is missing");
         }
-        strip.pages.push_back(ParsePageSource(ReadWholeFile(page.file), page.file));
+        strip.pages.push_back(ParsePageSource(ReadInput(page.file), page.file));
     }
     return strip;
 }

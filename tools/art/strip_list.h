@@ -7,9 +7,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "tools/art/cell_grid.h"
 #include "tools/art/page_source.h"
 
 namespace art {
@@ -37,11 +37,5 @@ struct Strip {
 // Reads the list and every page it names; with expectedPages > 0 the list
 // must name exactly that many. Throws ArtError.
 Strip LoadStrip(const std::string& listFile, int expectedPages = 0);
-
-// The pages side by side, each giving its left `columns` columns.
-CellGrid ComposeStrip(const Strip& strip);
-
-// The 80 x 25 window of a strip whose leftmost column is `offset`.
-CellGrid ViewOfStrip(const CellGrid& strip, int offset);
 
 }  // namespace art
