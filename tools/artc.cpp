@@ -22,13 +22,14 @@ namespace {
 
 using namespace art;
 
-constexpr const char* Usage =
+constexpr const char* Synopsis =
     "usage: artc compile <strip.txt> <program> <pages> <out.cpp>\n"
     "       artc export-page <page.txt> <out.ans|out.bin|out.xb|->\n"
     "       artc export-strip <strip.txt> <out.ans|out.bin|out.xb|->\n"
     "       artc import <in.ans|in.bin|in.xb|-> <page.txt> [<like page.txt>]\n"
     "       artc import-strip <in.ans|in.bin|in.xb|-> <strip.txt>\n"
-    "       artc --help | --version\n"
+    "       artc --help | --version\n";
+constexpr const char* Details =
     "\n"
     "compile       the program's page records as C++ source (program: strip280, ...;\n"
     "              pages: how many pages the list must name, 1 to 99)\n"
@@ -116,7 +117,7 @@ int ImportStrip(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunTool({"artc", Usage}, argc, argv, [](std::vector<std::string>& all) {
+    return RunTool({"artc", Synopsis, Details}, argc, argv, [](std::vector<std::string>& all) {
         if (all.empty()) throw UsageError("no command");
         const std::string command = all[0];
         const std::vector<std::string> args(all.begin() + 1, all.end());

@@ -15,12 +15,13 @@ namespace {
 
 using namespace art;
 
-constexpr const char* Usage =
+constexpr const char* Synopsis =
     "usage: artpng [options] page <page.txt> <out.png>\n"
     "       artpng [options] strip <strip.txt> <out.png>\n"
     "       artpng [options] view <strip.txt> <offset> <out.png>\n"
     "       artpng [options] art <in.ans|in.bin|in.xb|-> <out.png>\n"
-    "       artpng --help | --version\n"
+    "       artpng --help | --version\n";
+constexpr const char* Details =
     "\n"
     "page    one page source          strip   the whole strip of a list\n"
     "view    the 80 x 25 screen at a view offset, 0 to the strip's width less 80\n"
@@ -85,7 +86,7 @@ Picture PictureOf(const std::vector<std::string>& args, PictureOptions options) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunTool({"artpng", Usage}, argc, argv, [](std::vector<std::string>& args) {
+    return RunTool({"artpng", Synopsis, Details}, argc, argv, [](std::vector<std::string>& args) {
         std::vector<std::string> fonts;
         PictureOptions options;
         while (!args.empty() && args[0].size() > 2 && args[0].compare(0, 2, "--") == 0) {

@@ -68,7 +68,8 @@ std::optional<long> WholeNumber(std::string_view text, long least, long most) {
 int RunTool(const ToolDescription& tool, int argc, char** argv, const std::function<int(std::vector<std::string>&)>& body) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(tool.usage, stdout);
+        std::fputs(tool.synopsis, stdout);
+        std::fputs(tool.details, stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     if (!args.empty() && args[0] == "--version") {
@@ -78,7 +79,7 @@ int RunTool(const ToolDescription& tool, int argc, char** argv, const std::funct
     try {
         return body(args);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "%s: %s\n%s", tool.name, Printable(error.what()).c_str(), tool.usage);
+        std::fprintf(stderr, "%s: %s\n%s(%s --help tells more)\n", tool.name, Printable(error.what()).c_str(), tool.synopsis, tool.name);
         return 2;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: out of memory\n", tool.name);

@@ -27,14 +27,16 @@ std::string Printable(std::string_view text);
 std::optional<long> WholeNumber(std::string_view text, long least, long most);
 
 struct ToolDescription {
-    const char* name;   // "artc"
-    const char* usage;  // the full usage text, ending in a line end
+    const char* name;      // "artc"
+    const char* synopsis;  // the usage lines, each ending in a line end
+    const char* details;   // what --help adds after them
 };
 
 // Runs `body` with the arguments after the tool's name, after answering
-// --help (usage on standard output, status 0) and --version. A UsageError
-// prints its message and the usage on standard error with status 2; any
-// other error prints its message, escaped, with status 1.
+// --help (synopsis and details on standard output, status 0) and
+// --version. A UsageError prints its message and the synopsis on standard
+// error with status 2; any other error prints its message, escaped, with
+// status 1.
 int RunTool(const ToolDescription& tool, int argc, char** argv, const std::function<int(std::vector<std::string>&)>& body);
 
 }  // namespace art
