@@ -208,3 +208,28 @@ TEST_F(Destination, DashIsStandardInputAndStandardOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
+    TempFolder folder("command-line");
+    for (const std::string& tool : {std::string(ARTC_PATH), std::string(ARTPNG_PATH)}) {
+        if (tool.empty()) continue;
+        const std::string name = fs::path(tool).filename().string();
+        const ToolResult help = RunTool(tool, {"--help"}, folder.Path());
+        EXPECT_EQ(help.status, 0) << name;
+        EXPECT_EQ(help.out.substr(0, 7 + name.size()), "usage: " + name) << name;
+        EXPECT_EQ(help.err, "") << name;
+        const ToolResult version = RunTool(tool, {"--version"}, folder.Path());
+        EXPECT_EQ(version.status, 0) << name;
+        EXPECT_EQ(version.out, name + " " + ART_TOOLS_VERSION + "\n") << name;
+        // A bad command line: the message, the usage lines and a pointer to --help, all on standard error.
+        const ToolResult bad = RunTool(tool, {"--frob"}, folder.Path());
+        EXPECT_EQ(bad.status, 2) << name;
+        EXPECT_EQ(bad.out, "") << name;
+        EXPECT_NE(bad.err.find("\nusage: " + name), std::string::npos) << name;
+        EXPECT_NE(bad.err.find("(" + name + " --help tells more)\n"), std::string::npos) << name;
+    }
+}
+
+}  // namespace
