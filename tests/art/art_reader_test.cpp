@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "art_fixture.h"
 #include "tools/art/ans_import.h"
 #include "tools/art/art_error.h"
 #include "tools/art/sauce.h"
@@ -110,14 +111,7 @@ TEST(AnsReader, WhatACellCannotHoldIsRefusedWithItsOffsetAndSequence) {
         {"\x1b[1\x0d", "bad.ans: byte 0: ESC[1\x0d: not a complete escape sequence"},
         {"\x1b[3K", "bad.ans: byte 0: ESC[3K: no such erase"},
     };
-    for (const auto& [file, message] : cases) {
-        try {
-            ImportAns(file, "bad.ans");
-            ADD_FAILURE() << message << ": accepted";
-        } catch (const ArtError& error) {
-            EXPECT_EQ(std::string(error.what()), message);
-        }
-    }
+    art_test::ExpectRefusals(cases, [](const std::string& file) { ImportAns(file, "bad.ans"); });
 }
 
 std::string XBin(int width, int height, std::uint8_t flags, const std::string& body) {
@@ -175,14 +169,7 @@ TEST(XBinReader, WhatTheToolsCannotShowIsRefusedClearly) {
         {XBin(4, 2, 0x04, "\xc3\x20\x07\x01"), "bad.xb: the cells end at byte 15, before the image is full"},
         {"XBIN\x1a\x50", "bad.xb: not an XBin file (it must start with \"XBIN\" and 1Ah)"},
     };
-    for (const auto& [file, message] : cases) {
-        try {
-            ImportXBin(file, "bad.xb");
-            ADD_FAILURE() << message << ": accepted";
-        } catch (const ArtError& error) {
-            EXPECT_EQ(std::string(error.what()), message);
-        }
-    }
+    art_test::ExpectRefusals(cases, [](const std::string& file) { ImportXBin(file, "bad.xb"); });
 }
 
 }  // namespace

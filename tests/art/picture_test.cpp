@@ -9,6 +9,7 @@
 
 #include "tools/art/png_file.h"
 #include "tools/art/psf_font.h"
+#include "art_fixture.h"
 #include "tool_run.h"
 #include "tools/art/art_error.h"
 #include "tools/art/text_picture.h"
@@ -164,14 +165,7 @@ TEST(Picture, EmptyArtAndOversizedPicturesAreRefusedBeforeDrawing) {
         {CellGrid(80, 0), "art.ans: the art is 80 x 0 cells: there is nothing to draw"},
         {CellGrid(1024, 2100), "art.ans: the picture would be 8,192 x 33,600 pixels; the limit is 33,554,432 pixels"},
     };
-    for (const auto& [cells, message] : cases) {
-        try {
-            DrawCells(cells, Cp437Font{}, {}, "art.ans");
-            ADD_FAILURE() << message << ": drawn";
-        } catch (const ArtError& error) {
-            EXPECT_EQ(std::string(error.what()), message);
-        }
-    }
+    art_test::ExpectRefusals(cases, [](const CellGrid& cells) { DrawCells(cells, Cp437Font{}, {}, "art.ans"); });
 }
 
 TEST(Picture, TheToolsOptionsGiveTheScreenAsAViewerShowsIt) {

@@ -44,15 +44,13 @@ std::string ExportAns(const CellGrid& cells, const ArtInfo& info) {
     out += "\x1B[0m";
     SauceRecord sauce;
     sauce.info = info;
-    sauce.fileSize = static_cast<std::uint32_t>(out.size());
     sauce.dataType = SauceCharacterData;
     sauce.fileType = SauceAnsiFile;
     sauce.tinfo1 = static_cast<std::uint16_t>(cells.width);
     sauce.tinfo2 = static_cast<std::uint16_t>(cells.height);
     sauce.flags = SauceLetterSpacing8;
     sauce.font = std::string(SauceFont);
-    out.push_back(EndOfFileByte);
-    out += EncodeSauce(sauce);
+    AppendSauce(out, sauce);
     return out;
 }
 

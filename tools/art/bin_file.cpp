@@ -14,13 +14,11 @@ std::string ExportBin(const CellGrid& cells, const ArtInfo& info) {
     }
     SauceRecord sauce;
     sauce.info = info;
-    sauce.fileSize = static_cast<std::uint32_t>(out.size());
     sauce.dataType = SauceBinaryText;
     sauce.fileType = static_cast<std::uint8_t>(cells.width / 2);  // BinaryText widths are even
     sauce.flags = SauceLetterSpacing8;
     sauce.font = std::string(SauceFont);
-    out.push_back(EndOfFileByte);
-    out += EncodeSauce(sauce);
+    AppendSauce(out, sauce);
     return out;
 }
 

@@ -63,6 +63,12 @@ std::string EncodeSauce(const SauceRecord& record) {
     return out;
 }
 
+void AppendSauce(std::string& art, SauceRecord record) {
+    record.fileSize = static_cast<std::uint32_t>(art.size());
+    art.push_back(EndOfFileByte);
+    art += EncodeSauce(record);
+}
+
 std::optional<SauceRecord> DecodeSauce(std::string_view file) {
     if (file.size() < static_cast<std::size_t>(SauceBytes)) return std::nullopt;
     const std::string_view bytes = file.substr(file.size() - SauceBytes);

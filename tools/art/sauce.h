@@ -34,6 +34,8 @@ struct SauceRecord {
 };
 
 std::string EncodeSauce(const SauceRecord& record);  // 128 bytes
+// Ends `art` with the end-of-file byte and the record, its FileSize the art's length.
+void AppendSauce(std::string& art, SauceRecord record);
 // The record at the end of a file, when the file ends with one.
 std::optional<SauceRecord> DecodeSauce(std::string_view file);
 

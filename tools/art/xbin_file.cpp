@@ -112,10 +112,8 @@ std::string ExportXBin(const CellGrid& cells, const ArtInfo& info) {
     }
     SauceRecord sauce;
     sauce.info = info;
-    sauce.fileSize = static_cast<std::uint32_t>(out.size());
     sauce.dataType = SauceXBin;
-    out.push_back(EndOfFileByte);
-    out += EncodeSauce(sauce);
+    AppendSauce(out, sauce);
     return out;
 }
 
