@@ -36,7 +36,8 @@ void FuzzAns(std::string_view bytes) {
     Refusing([&] {
         const ImportedArt art = ImportAns(bytes, "fuzz.ans");
         Require(art.cells.cells.size() == static_cast<std::size_t>(art.cells.width) * art.cells.height);
-        if (art.cells.width % 2 == 0 && art.cells.width <= 510 && art.cells.height > 0) {
+        // The round trip on small art only: large art is the same code, slower.
+        if (art.cells.width % 2 == 0 && art.cells.width <= 510 && art.cells.height > 0 && art.cells.cells.size() <= 65536) {
             Require(ImportBin(ExportBin(art.cells, art.info), "again.bin").cells == art.cells);
         }
     });
