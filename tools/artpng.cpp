@@ -26,7 +26,7 @@ constexpr const char* Details =
     "page    one page source          strip   the whole strip of a list\n"
     "view    the 80 x 25 screen at a view offset, 0 to the strip's width less 80\n"
     "art     an art file of any size; - is standard input\n"
-    "<out.png> may be - for standard output.\n"
+    "<out.png> may be - for standard output (not a terminal).\n"
     "\n"
     "options:\n"
     "  --font <file.psf[.gz]>   a console font to take glyphs from (repeatable); the\n"
@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
         }
         if (fonts.empty()) fonts = DefaultFonts;
         const Picture picture = PictureOf(args, options);
+        // A PNG's bytes would garble the terminal's state.
+        if (IsTerminal(args.back())) throw ArtError(args.back() == "-" ? "standard output" : args.back(), "is a terminal; a PNG goes to a file or a pipe");
         const IndexedImage image = DrawCells(picture.cells, LoadCp437Font(fonts), picture.options, picture.name);
         WriteOutput(args.back(), EncodePng(image));
         return 0;

@@ -4,6 +4,7 @@
 // it was and no new file behind.
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -210,6 +211,18 @@ TEST_F(Destination, DashIsStandardInputAndStandardOutput) {
 }  // namespace
 
 namespace {
+
+TEST(CommandLine, APictureIsNotWrittenToATerminal) {
+    if (std::string(ARTPNG_PATH).empty()) GTEST_SKIP() << "artpng is not built (no zlib)";
+    int controller = -1, terminal = -1;
+    if (::openpty(&controller, &terminal, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminal here";
+    TempFolder folder("terminal");
+    const ToolResult result = RunTool(ARTPNG_PATH, {"page", Page1, "-"}, folder.Path(), "", terminal);
+    ::close(terminal);
+    ::close(controller);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "standard output: is a terminal; a PNG goes to a file or a pipe\n");
+}
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
     TempFolder folder("command-line");

@@ -104,6 +104,20 @@ TEST(RoundTrip, AnsRefusesACharacterItCannotCarry) {
     }
 }
 
+TEST(RoundTrip, BinRefusesWidthsItsSauceRecordCannotHold) {
+    for (const int width : {279, 512}) {
+        try {
+            ExportBin(CellGrid(width, 25), ArtInfo{});
+            ADD_FAILURE() << width << " columns exported";
+        } catch (const ArtError& error) {
+            EXPECT_EQ(std::string(error.what()), "the art is " + std::to_string(width) +
+                                                     " columns wide: a .BIN file's width is even and at most 510 (its SAUCE record "
+                                                     "holds half of it); export as .ANS or .XB");
+        }
+    }
+    EXPECT_EQ(ImportBin(ExportBin(CellGrid(510, 2), ArtInfo{}), "wide.bin").cells.width, 510);
+}
+
 TEST(RoundTrip, ImportRefusesWhatAPageCannotHold) {
     PageSource page;
     page.cells.At(2, 5).attribute = 0x9F;

@@ -1,5 +1,6 @@
 // Runs artc or artpng as a child process, as a user would from a shell,
-// with its standard input given and its outputs caught. The child gets an
+// with its standard input given and its outputs caught (or its standard
+// output on a descriptor of the test's, such as a terminal). The child gets an
 // address-space limit (where no sanitizer needs the address space, ASan's
 // largest single allocation otherwise), and an alarm so that a tool that
 // would wait forever ends the test instead of hanging it.
@@ -46,7 +47,7 @@ inline void Spit(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 inline ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args, const std::filesystem::path& folder,
-                          const std::string& input = "") {
+                          const std::string& input = "", int outputFd = -1) {
     const auto in = folder / ".stdin", out = folder / ".stdout", err = folder / ".stderr";
     Spit(in, input);
     const pid_t child = fork();
@@ -54,7 +55,7 @@ inline ToolResult RunTool(const std::string& tool, const std::vector<std::string
         if (::chdir(folder.c_str()) != 0) _exit(126);
         const int fds[3] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_TRUNC | O_CREAT, 0644),
                             ::open(err.c_str(), O_WRONLY | O_TRUNC | O_CREAT, 0644)};
-        for (int i = 0; i < 3; ++i) ::dup2(fds[i], i);
+        for (int i = 0; i < 3; ++i) ::dup2(i == 1 && outputFd >= 0 ? outputFd : fds[i], i);
         if (!UnderAddressSanitizer) {
             const rlimit memory{ToolMemoryBytes, ToolMemoryBytes};
             ::setrlimit(RLIMIT_AS, &memory);

@@ -7,6 +7,10 @@
 namespace art {
 
 std::string ExportBin(const CellGrid& cells, const ArtInfo& info) {
+    if (cells.width % 2 != 0 || cells.width > 510) {
+        throw ArtError("the art is " + std::to_string(cells.width) + " columns wide",
+                       "a .BIN file's width is even and at most 510 (its SAUCE record holds half of it); export as .ANS or .XB");
+    }
     std::string out;
     for (const Cell& cell : cells.cells) {
         out.push_back(static_cast<char>(cell.character));

@@ -220,6 +220,14 @@ void OutputSet::Commit() {
     pending_.clear();
 }
 
+bool IsTerminal(const std::string& path) {
+    if (path == "-") return ::isatty(STDOUT_FILENO) == 1;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+    Descriptor device(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    return device.Get() >= 0 && ::isatty(device.Get()) == 1;
+}
+
 void WriteOutput(const std::string& path, const std::string& bytes) {
     OutputSet outputs;
     outputs.Add(path, bytes);

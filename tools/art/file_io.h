@@ -47,4 +47,7 @@ private:
 
 void WriteOutput(const std::string& path, const std::string& bytes);  // throws ArtError
 
+// Whether the output path ("-": standard output) is a terminal.
+bool IsTerminal(const std::string& path);
+
 }  // namespace art
