@@ -4,6 +4,7 @@
 
 #include "tools/art/art_error.h"
 #include "tools/art/art_info_fields.h"
+#include "tools/art/command_line.h"
 #include "tools/art/file_io.h"
 #include "tools/art/page_parser.h"
 #include "tools/art/source_lines.h"
@@ -23,16 +24,14 @@ StripPage ReadPageLine(std::string_view line, const std::string& file, int lineN
     const std::string_view name = rest.substr(0, space);
     const std::string_view count = rest.substr(space + 1);
     const int countColumn = static_cast<int>(prefix.size() + space) + 2;
-    int columns = 0;
-    bool digits = !count.empty() && count.size() <= 2;
-    for (char c : count) {
-        digits = digits && c >= '0' && c <= '9';
-        columns = columns * 10 + (c - '0');
+    const auto columns = WholeNumber(count, 1, PageWidth);
+    if (!columns) throw ArtError(file, lineNumber, countColumn, "a page gives 1 to 80 columns, not '" + std::string(count) + "'");
+    // The pages lie beside the list: import-strip writes them there and nowhere else.
+    if (name.find('/') != std::string_view::npos || name == "." || name == "..") {
+        throw ArtError(file, lineNumber, static_cast<int>(prefix.size()) + 1,
+                       "a page file lies beside the list: a name with no '/', not '" + std::string(name) + "'");
     }
-    if (!digits || columns < 1 || columns > PageWidth) {
-        throw ArtError(file, lineNumber, countColumn, "a page gives 1 to 80 columns, not '" + std::string(count) + "'");
-    }
-    return StripPage{(std::filesystem::path(folder) / std::string(name)).string(), columns, lineNumber};
+    return StripPage{(std::filesystem::path(folder) / std::string(name)).string(), static_cast<int>(*columns), lineNumber};
 }
 
 }  // namespace
