@@ -57,6 +57,18 @@ wait $reader
 check "a FIFO: the reader got the records" grep -q "Strip280PageRecords" "$work/from-fifo"
 check "a FIFO stays a FIFO" [ -p "$work/fifo" ]
 
+# A full disk: a small file system of the test's own.
+mkdir "$work/small"
+if mount -t tmpfs -o size=16k art-test-small "$work/small"; then
+  echo "the records as they were" > "$work/small/records.cpp"
+  "$artc" compile "$strip" strip280 4 "$work/small/records.cpp" 2>"$work/err"
+  check "a full disk: status 1" [ $? -eq 1 ]
+  check "a full disk: the message says why" grep -q "records.cpp: cannot write: No space left on device" "$work/err"
+  check "a full disk: the destination is untouched" [ "$(cat "$work/small/records.cpp")" = "the records as they were" ]
+  check "a full disk: no temporary file is left" [ "$(ls -A "$work/small")" = "records.cpp" ]
+  umount "$work/small"
+fi
+
 if [ -n "$artpng" ]; then
   bytes=$("$artpng" page "$page" /dev/stdout | wc -c)
   check "artpng to /dev/stdout through a pipe: the PNG comes out ($bytes bytes)" [ "$bytes" -gt 1000 ]
