@@ -121,7 +121,15 @@ TEST(RoundTrip, BinRefusesWidthsItsSauceRecordCannotHold) {
 TEST(RoundTrip, ImportRefusesWhatAPageCannotHold) {
     PageSource page;
     page.cells.At(2, 5).attribute = 0x9F;
-    EXPECT_THROW(PageFromImport(ImportBin(ExportBin(page.cells, page.info), "b"), "b", true, std::nullopt), ArtError);
+    ImportedArt art = ImportBin(ExportBin(page.cells, page.info), "b");
+    const std::pair<bool, std::string> cases[] = {
+        {false, "b: the cell in row 2, column 5 blinks; no cell of a page may have the blink bit"},
+        {true, "b: the cell in row 2, column 5 has a bright background (iCE colours); a page's backgrounds are the first eight colours"},
+    };
+    art_test::ExpectRefusals(cases, [&](bool ice) {
+        art.iceColours = ice;
+        PageFromImport(art, "b", true, std::nullopt);
+    });
     const CellGrid wide(82, 25);
     EXPECT_THROW(PageFromImport(ImportBin(ExportBin(wide, page.info), "w"), "w", true, std::nullopt), ArtError);
 }

@@ -3,6 +3,7 @@
 #include "tools/art/art_error.h"
 #include "tools/art/colour_names.h"
 #include "tools/art/legend_letters.h"
+#include "tools/art/page_import.h"
 
 namespace art {
 
@@ -21,8 +22,7 @@ std::vector<PageSource> PagesFromStripArt(const Strip& strip, const ImportedArt&
             for (int column = 0; column < strip.list.pages[p].columns; ++column) {
                 const Cell cell = art.cells.At(row, start + column);
                 if (cell.attribute & BlinkBit) {
-                    throw ArtError(artName, "the cell in row " + std::to_string(row) + ", column " + std::to_string(start + column) +
-                                                " blinks; no cell of a page may have the blink bit");
+                    throw ArtError(artName, Bit7Refusal(row, start + column, art.iceColours));
                 }
                 page.cells.At(row, column) = cell;
             }
