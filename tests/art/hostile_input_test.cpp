@@ -158,6 +158,17 @@ TEST_F(Destination, KeepsItsPermissionBits) {
     }
 }
 
+TEST_F(Destination, KeepsItsOwnerWhereTheUserMayKeepIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    Spit(folder_ / "page.txt", GoodPage);
+    ASSERT_EQ(::chown((folder_ / "page.txt").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(Import("page.txt").status, 0);
+    struct stat status {};
+    ASSERT_EQ(::stat((folder_ / "page.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+}
+
 TEST_F(Destination, ASymlinkStaysASymlinkAndItsTargetIsReplaced) {
     fs::create_directories(folder_ / "art");
     Spit(folder_ / "art/page.txt", "old\n");

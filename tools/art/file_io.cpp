@@ -190,6 +190,11 @@ void OutputSet::Add(const std::string& path, const std::string& bytes) {
     Register(temporary);
     pending_.push_back({path, target, temporary, ""});
     WriteAll(file.Get(), bytes, path);
+    // The owner and group stay where the tool may keep them (root may; others
+    // keep at least their own groups); then the permission bits.
+    if (exists && ::fchown(file.Get(), status.st_uid, status.st_gid) != 0 && ::fchown(file.Get(), static_cast<uid_t>(-1), status.st_gid) != 0) {
+        // A file of someone else's group: the new one is the user's, as any new file.
+    }
     if (::fchmod(file.Get(), mode) != 0) throw ArtError(path, "cannot set the permissions: " + Reason());
     if (::fsync(file.Get()) != 0) throw ArtError(path, "cannot write: " + Reason());
     if (::close(file.Release()) != 0) throw ArtError(path, "cannot write: " + Reason());

@@ -8,7 +8,8 @@
 // never replaced. Otherwise the destination (for a symlink, the file it
 // finally points to) is replaced atomically: the bytes go to a new file with
 // a unique name in the same directory, created exclusively, flushed to disk,
-// given the destination's permission bits, then renamed over it. On an error
+// given the destination's owner and group (where the user may) and its
+// permission bits, then renamed over it. On an error
 // the destination is untouched and no temporary file is left.
 #pragma once
 
