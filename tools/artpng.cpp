@@ -32,9 +32,10 @@ constexpr const char* Details =
     "  --font <file.psf[.gz]>   a console font to take glyphs from (repeatable); the\n"
     "                           default is the VGA fonts of Debian's console-setup-linux\n"
     "  --letter-spacing 8|9     9: the VGA's nine-dot characters, the eighth dot\n"
-    "                           repeated for C0h-DFh (default 8)\n"
-    "  --aspect                 as a 4:3 monitor shows the VGA's 720 x 400 (640 x 400):\n"
-    "                           1.35 (1.2) times as tall\n";
+    "                           repeated for C0h-DFh\n"
+    "  --aspect, --no-aspect    as a 4:3 monitor shows the VGA's 720 x 400 (640 x 400):\n"
+    "                           1.35 (1.2) times as tall, or not\n"
+    "Without them: 8 dots, no stretch; for an art file, what its SAUCE record asks.\n";
 
 const std::vector<std::string> DefaultFonts = {
     "/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
@@ -53,7 +54,13 @@ void Expect(const std::vector<std::string>& args, std::size_t count) {
     }
 }
 
-Picture PictureOf(const std::vector<std::string>& args, PictureOptions options) {
+struct Choices {
+    PictureOptions options;
+    bool spacingGiven = false, aspectGiven = false;  // else an art file's SAUCE record decides
+};
+
+Picture PictureOf(const std::vector<std::string>& args, const Choices& choices) {
+    PictureOptions options = choices.options;
     if (args.empty()) throw UsageError("no command");
     const std::string& command = args[0];
     if (command == "page") {
@@ -78,6 +85,8 @@ Picture PictureOf(const std::vector<std::string>& args, PictureOptions options) 
         Expect(args, 3);
         ImportedArt art = ImportArtFile(ReadInput(args[1]), args[1]);
         options.iceColours = art.iceColours;
+        if (!choices.spacingGiven) options.nineDots = art.nineDots;
+        if (!choices.aspectGiven) options.aspect = art.legacyAspect;
         return {std::move(art.cells), options, args[1]};
     }
     throw UsageError("unknown command '" + command + "'");
@@ -88,12 +97,14 @@ Picture PictureOf(const std::vector<std::string>& args, PictureOptions options) 
 int main(int argc, char** argv) {
     return RunTool({"artpng", Synopsis, Details}, argc, argv, [](std::vector<std::string>& args) {
         std::vector<std::string> fonts;
-        PictureOptions options;
+        Choices choices;
+        PictureOptions& options = choices.options;
         while (!args.empty() && args[0].size() > 2 && args[0].compare(0, 2, "--") == 0) {
             const std::string option = args[0];
             args.erase(args.begin());
-            if (option == "--aspect") {
-                options.aspect = true;
+            if (option == "--aspect" || option == "--no-aspect") {
+                options.aspect = option == "--aspect";
+                choices.aspectGiven = true;
                 continue;
             }
             if (option != "--font" && option != "--letter-spacing") throw UsageError("unknown option '" + option + "'");
@@ -104,12 +115,13 @@ int main(int argc, char** argv) {
                 fonts.push_back(value);
             } else if (value == "8" || value == "9") {
                 options.nineDots = value == "9";
+                choices.spacingGiven = true;
             } else {
                 throw UsageError("--letter-spacing is 8 or 9, not '" + value + "'");
             }
         }
         if (fonts.empty()) fonts = DefaultFonts;
-        const Picture picture = PictureOf(args, options);
+        const Picture picture = PictureOf(args, choices);
         // A PNG's bytes would garble the terminal's state.
         if (IsTerminal(args.back())) throw ArtError(args.back() == "-" ? "standard output" : args.back(), "is a terminal; a PNG goes to a file or a pipe");
         const IndexedImage image = DrawCells(picture.cells, LoadCp437Font(fonts), picture.options, picture.name);

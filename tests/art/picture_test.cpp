@@ -12,6 +12,8 @@
 #include "art_fixture.h"
 #include "tool_run.h"
 #include "tools/art/art_error.h"
+#include "tools/art/bin_file.h"
+#include "tools/art/sauce.h"
 #include "tools/art/text_picture.h"
 
 namespace {
@@ -168,6 +170,35 @@ TEST(Picture, EmptyArtAndOversizedPicturesAreRefusedBeforeDrawing) {
     art_test::ExpectRefusals(cases, [](const CellGrid& cells) { DrawCells(cells, Cp437Font{}, {}, "art.ans"); });
 }
 
+// The width and height in a PNG's header.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& png) { return {BigEndian(png, 16), BigEndian(png, 20)}; }
+
+TEST(Picture, AnArtFilesSauceRecordChoosesTheLetterSpacingAndAspectUnlessTheOptionsDo) {
+    if (std::string(ARTPNG_PATH).empty()) GTEST_SKIP() << "artpng is not built (no zlib)";
+    if (!std::filesystem::exists("/usr/share/consolefonts/Lat15-VGA16.psf.gz")) GTEST_SKIP() << "no console fonts";
+    art_test::TempFolder folder("sauce-look");
+    // 80 x 25 cells with TFlags: nine-pixel letters (bits 1-2 = 10), legacy aspect (bits 3-4 = 01).
+    std::string bin = ExportBin(CellGrid(80, 25), ArtInfo{});
+    bin[bin.size() - SauceBytes + 105] = static_cast<char>(0x04 | 0x08);
+    art_test::Spit(folder / "look.bin", bin);
+    const struct {
+        std::vector<std::string> options;
+        std::uint32_t width, height;
+    } cases[] = {
+        {{}, 720, 540},
+        {{"--letter-spacing", "8"}, 640, 480},
+        {{"--no-aspect"}, 720, 400},
+        {{"--letter-spacing", "8", "--no-aspect"}, 640, 400},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        for (const char* arg : {"art", "look.bin", "-"}) args.push_back(arg);
+        const auto result = art_test::RunTool(ARTPNG_PATH, args, folder.Path());
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(PngSize(result.out), std::make_pair(c.width, c.height)) << c.options.size() << " options";
+    }
+}
+
 TEST(Picture, TheToolsOptionsGiveTheScreenAsAViewerShowsIt) {
     if (std::string(ARTPNG_PATH).empty()) GTEST_SKIP() << "artpng is not built (no zlib)";
     if (!std::filesystem::exists("/usr/share/consolefonts/Lat15-VGA16.psf.gz")) GTEST_SKIP() << "no console fonts";
@@ -176,8 +207,7 @@ TEST(Picture, TheToolsOptionsGiveTheScreenAsAViewerShowsIt) {
     const auto result = art_test::RunTool(ARTPNG_PATH, {"--letter-spacing", "9", "--aspect", "page", page, "-"}, folder.Path());
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_GT(result.out.size(), 24u);
-    EXPECT_EQ(BigEndian(result.out, 16), 720u);
-    EXPECT_EQ(BigEndian(result.out, 20), 540u);
+    EXPECT_EQ(PngSize(result.out), std::make_pair(720u, 540u));
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ ImportedArt ImportAns(std::string_view file, const std::string& fileName) {
                          "the SAUCE record gives");
             if (parts.record->tinfo1 > 0) width = parts.record->tinfo1;
             leastRows = parts.record->tinfo2;
-            art.iceColours = parts.record->flags & SauceIceColours;
+            TakeDisplayFlags(*parts.record, art);
         }
     }
     const std::size_t end = data.find(EndOfFileByte);

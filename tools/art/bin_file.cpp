@@ -35,7 +35,7 @@ ImportedArt ImportBin(std::string_view file, const std::string& fileName) {
         if (parts.record->fileType == 0) throw ArtError(fileName, "the SAUCE record gives a width of 0");
         width = 2 * parts.record->fileType;
         art.info = parts.record->info;
-        art.iceColours = parts.record->flags & SauceIceColours;
+        TakeDisplayFlags(*parts.record, art);
         art.comments = parts.comments;
     }
     const std::string_view data = parts.art;

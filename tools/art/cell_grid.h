@@ -41,11 +41,15 @@ struct ArtInfo {
 };
 
 // Art as a file brought it in. With iCE colours, bit 7 of an attribute is a
-// bright background rather than blink (the cells are the same bytes).
+// bright background rather than blink (the cells are the same bytes); the
+// SAUCE record may also ask for nine-dot letters and the legacy aspect (the
+// picture stretched as a 4:3 monitor shows it).
 struct ImportedArt {
     CellGrid cells;
     ArtInfo info;
     bool iceColours = false;
+    bool nineDots = false;
+    bool legacyAspect = false;
     std::vector<std::string> comments;  // SAUCE comment lines, UTF-8, trailing blanks cut
 };
 

@@ -91,6 +91,12 @@ std::optional<SauceRecord> DecodeSauce(std::string_view file) {
     return record;
 }
 
+void TakeDisplayFlags(const SauceRecord& record, ImportedArt& art) {
+    art.iceColours = record.flags & SauceIceColours;
+    art.nineDots = ((record.flags >> 1) & 3) == 2;
+    art.legacyAspect = ((record.flags >> 3) & 3) == 1;
+}
+
 SauceParts SplitSauce(std::string_view file) {
     SauceParts parts;
     parts.art = file;

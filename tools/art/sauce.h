@@ -39,6 +39,9 @@ void AppendSauce(std::string& art, SauceRecord record);
 // The record at the end of a file, when the file ends with one.
 std::optional<SauceRecord> DecodeSauce(std::string_view file);
 
+// Takes iCE colours, the letter spacing and the aspect from TFlags.
+void TakeDisplayFlags(const SauceRecord& record, ImportedArt& art);
+
 // A file taken apart: the art (everything before the comment block or the
 // record, without the end-of-file byte just before them), the record and its
 // comment lines.
