@@ -8,6 +8,7 @@
 
 #include "tools/art/art_error.h"
 #include "tools/art/art_formats.h"
+#include "tools/art/art_limits.h"
 #include "tools/art/command_line.h"
 #include "tools/art/file_io.h"
 #include "tools/art/page_import.h"
@@ -64,8 +65,10 @@ int Compile(const std::vector<std::string>& args) {
         (program[0] >= '0' && program[0] <= '9')) {
         throw UsageError("the program name must be lower-case letters, digits and '_', not '" + program + "'");
     }
-    const auto pages = WholeNumber(args[2], 1, 99);
-    if (!pages) throw UsageError("the page count must be a whole number from 1 to 99, not '" + args[2] + "'");
+    const auto pages = WholeNumber(args[2], 1, MaxStripPages);
+    if (!pages) {
+        throw UsageError("the page count must be a whole number from 1 to " + std::to_string(MaxStripPages) + ", not '" + args[2] + "'");
+    }
     const Strip strip = LoadStrip(args[0], static_cast<int>(*pages));
     WriteOutput(args[3], PageRecordsSource(strip, program));
     return 0;
@@ -73,7 +76,7 @@ int Compile(const std::vector<std::string>& args) {
 
 int ExportPage(const std::vector<std::string>& args) {
     ExpectArguments(args, 2, 2, "export-page");
-    const PageSource page = ParsePageSource(ReadInput(args[0]), args[0]);
+    const PageSource page = ParsePageSource(ReadInput(args[0], MaxSourceBytes), args[0]);
     WriteOutput(args[1], ExportFor(page.cells, page.info, args[1], args[0]));
     return 0;
 }
@@ -87,10 +90,10 @@ int ExportStrip(const std::vector<std::string>& args) {
 
 int Import(const std::vector<std::string>& args) {
     ExpectArguments(args, 2, 3, "import");
-    const std::string bytes = ReadInput(args[0]);
+    const std::string bytes = ReadInput(args[0], MaxInputBytes);
     const ImportedArt art = ImportArtFile(bytes, args[0]);
     std::optional<PageSource> like;
-    if (args.size() == 3) like = ParsePageSource(ReadInput(args[2]), args[2]);
+    if (args.size() == 3) like = ParsePageSource(ReadInput(args[2], MaxSourceBytes), args[2]);
     const PageSource page = PageFromImport(art, args[0], DecodeSauce(bytes).has_value(), like);
     WriteOutput(args[1], WritePageSource(page));
     return 0;
@@ -98,7 +101,7 @@ int Import(const std::vector<std::string>& args) {
 
 int ImportStrip(const std::vector<std::string>& args) {
     ExpectArguments(args, 2, 2, "import-strip");
-    const ImportedArt art = ImportArtFile(ReadInput(args[0]), args[0]);
+    const ImportedArt art = ImportArtFile(ReadInput(args[0], MaxInputBytes), args[0]);
     const Strip strip = LoadStrip(args[1]);
     std::set<std::string> seen;
     for (const StripPage& page : strip.list.pages) {

@@ -65,7 +65,7 @@ Picture PictureOf(const std::vector<std::string>& args, const Choices& choices) 
     const std::string& command = args[0];
     if (command == "page") {
         Expect(args, 3);
-        return {ParsePageSource(ReadInput(args[1]), args[1]).cells, options, args[1]};
+        return {ParsePageSource(ReadInput(args[1], MaxSourceBytes), args[1]).cells, options, args[1]};
     }
     if (command == "strip") {
         Expect(args, 3);
@@ -83,7 +83,7 @@ Picture PictureOf(const std::vector<std::string>& args, const Choices& choices) 
     }
     if (command == "art") {
         Expect(args, 3);
-        ImportedArt art = ImportArtFile(ReadInput(args[1]), args[1]);
+        ImportedArt art = ImportArtFile(ReadInput(args[1], MaxInputBytes), args[1]);
         options.iceColours = art.iceColours;
         if (!choices.spacingGiven) options.nineDots = art.nineDots;
         if (!choices.aspectGiven) options.aspect = art.legacyAspect;

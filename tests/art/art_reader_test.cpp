@@ -164,7 +164,7 @@ TEST(XBinReader, WhatTheToolsCannotShowIsRefusedClearly) {
         {XBin(2, 1, 0x02, std::string(4096, '\0') + "a\x07" "b\x07"),
          "bad.xb: the XBin file carries its own font; the tools draw with the standard VGA font only"},
         {XBin(2, 1, 0x10, "a\x07" "b\x07"), "bad.xb: the XBin file uses 512 characters; a text-mode cell holds one of 256"},
-        {XBin(65535, 65535, 0x04, ""), "bad.xb: the XBin header gives 65,535 x 65,535 cells; the limit is 1,024 columns"},
+        {XBin(65535, 65535, 0x04, ""), "bad.xb: the XBin header gives 65,535 x 65,535 cells; the limit is 8,000 columns"},
         {XBin(4, 1, 0x04, "\xc7\x20\x07"), "bad.xb: a run of 8 cells goes past the end of the image"},
         {XBin(4, 2, 0x04, "\xc3\x20\x07\x01"), "bad.xb: the cells end at byte 15, before the image is full"},
         {"XBIN\x1a\x50", "bad.xb: not an XBin file (it must start with \"XBIN\" and 1Ah)"},

@@ -57,15 +57,16 @@ struct Hostile {
     std::vector<std::string> args;
     int status;
     std::string message;  // the first line of standard error
+    std::string input = "";  // standard input
 };
 
 const std::string GoodPage = Slurp(Page1);
 
 const Hostile HostileCases[] = {
     {"SAUCE claims 65535 x 65535 cells (import)", {{"big.ans", "x\x1a" + Sauce(65535, 65535)}}, "artc", {"import", "big.ans", "page.txt"},
-     1, "big.ans: the SAUCE record gives 65,535 x 65,535 cells; the limit is 1,024 columns"},
+     1, "big.ans: the SAUCE record gives 65,535 x 65,535 cells; the limit is 8,000 columns"},
     {"SAUCE claims 65535 x 65535 cells (picture)", {{"big.ans", "x\x1a" + Sauce(65535, 65535)}}, "artpng", {"art", "big.ans", "big.png"},
-     1, "big.ans: the SAUCE record gives 65,535 x 65,535 cells; the limit is 1,024 columns"},
+     1, "big.ans: the SAUCE record gives 65,535 x 65,535 cells; the limit is 8,000 columns"},
     {"SAUCE claims 80 x 60000 rows", {{"tall.ans", "x\x1a" + Sauce(80, 60000)}}, "artpng", {"art", "tall.ans", "tall.png"},
      1, "tall.ans: the SAUCE record gives 80 x 60,000 cells; the limit is 20,000 rows"},
     {"cursor sent to row 10000", {{"far.ans", "\x1b[10000;1Hx"}}, "artpng", {"art", "far.ans", "far.png"},
@@ -75,7 +76,11 @@ const Hostile HostileCases[] = {
     {"21,476 moves of 100,000 rows down", {{"down.ans", Repeated("\x1b[100000B", 21476) + "x"}}, "artc", {"import", "down.ans", "page.txt"},
      1, "down.ans: byte 193284: the art runs past row 20,000, the limit for 80-column art"},
     {"a file of 8 MiB and a byte", {{"huge.ans", std::string((8u << 20) + 1, 'x')}}, "artc", {"import", "huge.ans", "page.txt"},
-     1, "huge.ans: the file is 8,388,609 bytes; the limit for art files is 8,388,608"},
+     1, "huge.ans: the file is 8,388,609 bytes; the limit for such files is 8,388,608"},
+    {"a page source of a MiB of line ends", {{"page.txt", std::string((1u << 20) + 1, '\n')}}, "artpng", {"page", "page.txt", "page.png"},
+     1, "page.txt: the file is 1,048,577 bytes; the limit for such files is 1,048,576"},
+    {"standard input past 8 MiB", {}, "artc", {"import", "-", "page.txt"}, 1,
+     "standard input: the file is larger than 8,388,608 bytes, the limit for such files", std::string(9u << 20, 'x')},
     {"a directory as input", {}, "artc", {"import", ".", "page.txt"}, 1, ".: is a directory, not a regular file"},
     {"a missing input", {}, "artpng", {"art", "gone.ans", "gone.png"}, 1, "gone.ans: cannot open: No such file or directory"},
     {"an empty picture", {{"reset.ans", "\x1b[0m"}}, "artpng", {"art", "reset.ans", "reset.png"},
@@ -119,7 +124,7 @@ TEST(HostileInput, EachGivesAClearResultAndLeavesEveryFileAsItWas) {
         const auto before = folder.Names();
         const std::string tool = std::string(c.tool) == "artc" ? ARTC_PATH : ARTPNG_PATH;
         if (tool.empty()) continue;  // the picture tool is built only where zlib is
-        const ToolResult result = RunTool(tool, c.args, folder.Path());
+        const ToolResult result = RunTool(tool, c.args, folder.Path(), c.input);
         EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.err;
         EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.message) << c.what;
         EXPECT_EQ(result.err.find_first_of("\x1b\x07\r"), std::string::npos) << c.what << ": a control character reached the terminal";

@@ -51,7 +51,7 @@ ImportedArt Import(Format format, const std::string& bytes) {
 TEST(RoundTrip, EveryPageSourceComesBackTextForTextThroughEachFormat) {
     for (const char* name : PageFiles) {
         const std::string path = ProgramsDir + "/" + name;
-        const std::string text = ReadInput(path);
+        const std::string text = ReadInput(path, MaxSourceBytes);
         const PageSource page = ParsePageSource(text, path);
         for (Format format : {Format::Bin, Format::Ans, Format::XBin}) {
             const PageSource back = PageFromImport(Import(format, Export(format, page)), "page", true, page);

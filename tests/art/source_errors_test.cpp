@@ -108,6 +108,12 @@ TEST(SourceErrors, EachBadStripListNamesItsPlaceAndFault) {
         {head + "pages: page1.txt 80\n", "strip.txt:5:1: expected 'page: <file> <columns>'"},
         {head + "page: page1.txt 80\r\n", "strip.txt:5:19: carriage return: the file must have plain LF line ends"},
         {"title: test\n", "strip.txt:2:1: the file ends before 'author:'"},
+        {head + [] {
+             std::string pages;
+             for (int p = 0; p < 100; ++p) pages += "page: page1.txt 80\n";
+             return pages;
+         }(),
+         "strip.txt:104:1: a strip has at most 99 pages"},
     };
     art_test::ExpectRefusals(cases, [](const std::string& text) { ParseStripList(text, "strip.txt"); });
 }

@@ -56,7 +56,7 @@ std::string ReadAll(int fd, std::size_t maxBytes, const std::string& path) {
         if (got == 0) return bytes;
         if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
             throw ArtError(path, "the file is larger than " + WithThousands(static_cast<long long>(maxBytes)) +
-                                     " bytes, the limit for art files");
+                                     " bytes, the limit for such files");
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
@@ -152,7 +152,7 @@ std::string ReadInput(const std::string& path, std::size_t maxBytes) {
     if (::fstat(file.Get(), &status) != 0) throw ArtError(path, "cannot read: " + Reason());
     if (!S_ISREG(status.st_mode)) throw ArtError(path, "is " + KindOf(status.st_mode) + ", not a regular file");
     if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
-        throw ArtError(path, "the file is " + WithThousands(static_cast<long long>(status.st_size)) + " bytes; the limit for art files is " +
+        throw ArtError(path, "the file is " + WithThousands(static_cast<long long>(status.st_size)) + " bytes; the limit for such files is " +
                                  WithThousands(static_cast<long long>(maxBytes)));
     }
     return ReadAll(file.Get(), maxBytes, path);

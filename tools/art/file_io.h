@@ -21,7 +21,7 @@
 
 namespace art {
 
-std::string ReadInput(const std::string& path, std::size_t maxBytes = MaxInputBytes);  // throws ArtError
+std::string ReadInput(const std::string& path, std::size_t maxBytes);  // throws ArtError
 
 // Outputs that are replaced together: each Add writes its file in full
 // under a temporary name; Commit then puts them all in place. What was not

@@ -4,6 +4,7 @@
 
 #include "tools/art/art_error.h"
 #include "tools/art/art_info_fields.h"
+#include "tools/art/art_limits.h"
 #include "tools/art/command_line.h"
 #include "tools/art/file_io.h"
 #include "tools/art/page_parser.h"
@@ -53,6 +54,9 @@ StripList ParseStripList(std::string_view text, const std::string& fileName) {
     }
     for (; lineNumber < static_cast<int>(lines.size()); ++lineNumber) {
         if (lines[lineNumber].empty()) continue;
+        if (list.pages.size() == static_cast<std::size_t>(MaxStripPages)) {
+            throw ArtError(fileName, lineNumber + 1, 1, "a strip has at most " + std::to_string(MaxStripPages) + " pages");
+        }
         list.pages.push_back(ReadPageLine(lines[lineNumber], fileName, lineNumber + 1, folder));
     }
     list.lastLine = static_cast<int>(lines.size());
@@ -61,7 +65,7 @@ StripList ParseStripList(std::string_view text, const std::string& fileName) {
 
 Strip LoadStrip(const std::string& listFile, int expectedPages) {
     Strip strip;
-    strip.list = ParseStripList(ReadInput(listFile), listFile);
+    strip.list = ParseStripList(ReadInput(listFile, MaxSourceBytes), listFile);
     const int listed = static_cast<int>(strip.list.pages.size());
     if (listed == 0 || (expectedPages > 0 && listed != expectedPages)) {
         const std::string wanted = expectedPages > 0 ? std::to_string(expectedPages) : std::string("at least one");
@@ -73,7 +77,7 @@ Strip LoadStrip(const std::string& listFile, int expectedPages) {
         if (!std::filesystem::exists(page.file, error)) {
             throw ArtError(listFile, page.line, 7, "page file '" + page.file + "' is missing");
         }
-        strip.pages.push_back(ParsePageSource(ReadInput(page.file), page.file));
+        strip.pages.push_back(ParsePageSource(ReadInput(page.file, MaxSourceBytes), page.file));
     }
     return strip;
 }
