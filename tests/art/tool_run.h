@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,8 @@ struct ToolResult {
     int status = -1;  // the exit status, or 128 + the signal that ended it
     std::string out;
     std::string err;
+    double seconds = 0;   // from start to end, the wall clock's
+    long peakKilobytes = 0;  // the child's largest resident set
 };
 
 inline std::string Slurp(const std::filesystem::path& path) {
@@ -50,6 +53,7 @@ inline ToolResult RunTool(const std::string& tool, const std::vector<std::string
                           const std::string& input = "", int outputFd = -1) {
     const auto in = folder / ".stdin", out = folder / ".stdout", err = folder / ".stderr";
     Spit(in, input);
+    const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         if (::chdir(folder.c_str()) != 0) _exit(126);
@@ -69,8 +73,11 @@ inline ToolResult RunTool(const std::string& tool, const std::vector<std::string
         _exit(127);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage {};
+    ::wait4(child, &status, 0, &usage);
     ToolResult result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.peakKilobytes = usage.ru_maxrss;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = Slurp(out);
     result.err = Slurp(err);
