@@ -1,110 +1,134 @@
-// The art compiler and converter.
-//
-//   artc compile <strip.txt> <program> <pages> <out.cpp>
-//       the program's page records as C++ source (program: strip280 ...)
-//   artc export-page <page.txt> <out.bin|out.ans>
-//   artc export-strip <strip.txt> <out.bin|out.ans>
-//   artc import <in.bin|in.ans> <out page.txt> [<like page.txt>]
-//       back to a page source; <like> lends its colour letters
-//
-// Errors go to standard error as "file:line:column: what is wrong" and the
-// status is 1; no output file is written then.
-#include <algorithm>
-#include <cstdio>
+// The art compiler and converter: page sources to the programs' page
+// records, and pages and strips out to and back from the files of
+// text-mode art editors (.ANS, .BIN, .XB). Usage below; man/artc.1.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tools/art/art_error.h"
-#include "tools/art/art_files.h"
+#include "tools/art/art_formats.h"
+#include "tools/art/art_limits.h"
+#include "tools/art/command_line.h"
 #include "tools/art/file_io.h"
 #include "tools/art/page_import.h"
+#include "tools/art/page_parser.h"
 #include "tools/art/page_records.h"
+#include "tools/art/page_writer.h"
 #include "tools/art/sauce.h"
-#include "tools/art/strip_source.h"
+#include "tools/art/strip_compose.h"
+#include "tools/art/strip_import.h"
 
 namespace {
 
 using namespace art;
 
-enum class ArtFileKind { Bin, Ans };
+constexpr const char* Synopsis =
+    "usage: artc compile <strip.txt> <program> <pages> <out.cpp>\n"
+    "       artc export-page <page.txt> <out.ans|out.bin|out.xb|->\n"
+    "       artc export-strip <strip.txt> <out.ans|out.bin|out.xb|->\n"
+    "       artc import <in.ans|in.bin|in.xb|-> <page.txt> [<like page.txt>]\n"
+    "       artc import-strip <in.ans|in.bin|in.xb|-> <strip.txt>\n"
+    "       artc --help | --version\n";
+constexpr const char* Details =
+    "\n"
+    "compile       the program's page records as C++ source (program: strip280, ...;\n"
+    "              pages: how many pages the list must name, 1 to 99)\n"
+    "export-page   a page source as an art file; - is standard output (.ANS)\n"
+    "export-strip  the whole strip as one wide art file\n"
+    "import        an 80 x 25 art file back to a page source; <like> (often the\n"
+    "              page itself) lends its colour letters and, without SAUCE, its facts\n"
+    "import-strip  a whole strip back into the pages its list names: each page takes\n"
+    "              the columns it gives the strip and keeps the rest\n"
+    "\n"
+    "Errors: \"file:line:column: what is wrong\", status 1, no output written.\n";
 
-ArtFileKind KindOfName(const std::string& name) {
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto endsWith = [&](const std::string& suffix) {
-        return lower.size() >= suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
-    };
-    if (endsWith(".bin")) return ArtFileKind::Bin;
-    if (endsWith(".ans")) return ArtFileKind::Ans;
-    throw ArtError(name, "the name must end in .bin or .ans");
+void ExpectArguments(const std::vector<std::string>& args, std::size_t least, std::size_t most, const std::string& command) {
+    if (args.size() < least || args.size() > most) throw UsageError(command + " takes " + std::to_string(least) +
+                                                                   (most > least ? " or " + std::to_string(most) : "") +
+                                                                   " arguments, not " + std::to_string(args.size()));
 }
 
-std::string ExportArt(const CellGrid& cells, const ArtInfo& info, const std::string& out, const std::string& source) {
-    if (KindOfName(out) == ArtFileKind::Bin) return ExportBin(cells, info);
+std::string ExportFor(const CellGrid& cells, const ArtInfo& info, const std::string& out, const std::string& source) {
+    FormatOfName(out == "-" ? "-.ans" : out);  // a bad name is the first thing to hear of
     try {
-        return ExportAns(cells, info);
+        return ExportArtFile(cells, info, out);
     } catch (const ArtError& error) {
-        throw ArtError(source, error.what());
+        throw ArtError(source, error.what());  // the cell's place, in the source it came from
     }
 }
 
 int Compile(const std::vector<std::string>& args) {
-    if (args.size() != 4) throw ArtError("artc compile", "usage: artc compile <strip.txt> <program> <pages> <out.cpp>");
-    const std::string& pages = args[2];
-    if (pages.empty() || pages.size() > 2 || pages.find_first_not_of("0123456789") != std::string::npos || pages == "0") {
-        throw ArtError("artc compile", "the page count must be a number from 1 to 99, not '" + pages + "'");
+    ExpectArguments(args, 4, 4, "compile");
+    const std::string& program = args[1];
+    if (program.empty() || program.size() > 32 || program.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos ||
+        (program[0] >= '0' && program[0] <= '9')) {
+        throw UsageError("the program name must be lower-case letters, digits and '_', not '" + program + "'");
     }
-    const Strip strip = LoadStrip(args[0], std::stoi(pages));
-    WriteFileAtomically(args[3], PageRecordsSource(strip, args[1]));
+    const auto pages = WholeNumber(args[2], 1, MaxStripPages);
+    if (!pages) {
+        throw UsageError("the page count must be a whole number from 1 to " + std::to_string(MaxStripPages) + ", not '" + args[2] + "'");
+    }
+    const Strip strip = LoadStrip(args[0], static_cast<int>(*pages));
+    WriteOutput(args[3], PageRecordsSource(strip, program));
     return 0;
 }
 
 int ExportPage(const std::vector<std::string>& args) {
-    if (args.size() != 2) throw ArtError("artc export-page", "usage: artc export-page <page.txt> <out.bin|out.ans>");
-    const PageSource page = ParsePageSource(ReadWholeFile(args[0]), args[0]);
-    WriteFileAtomically(args[1], ExportArt(page.cells, page.info, args[1], args[0]));
+    ExpectArguments(args, 2, 2, "export-page");
+    const PageSource page = ParsePageSource(ReadInput(args[0], MaxSourceBytes), args[0]);
+    WriteOutput(args[1], ExportFor(page.cells, page.info, args[1], args[0]));
     return 0;
 }
 
 int ExportStrip(const std::vector<std::string>& args) {
-    if (args.size() != 2) throw ArtError("artc export-strip", "usage: artc export-strip <strip.txt> <out.bin|out.ans>");
+    ExpectArguments(args, 2, 2, "export-strip");
     const Strip strip = LoadStrip(args[0]);
-    WriteFileAtomically(args[1], ExportArt(ComposeStrip(strip), strip.list.info, args[1], args[0]));
+    WriteOutput(args[1], ExportFor(ComposeStrip(strip), strip.list.info, args[1], args[0]));
     return 0;
 }
 
 int Import(const std::vector<std::string>& args) {
-    if (args.size() != 2 && args.size() != 3) {
-        throw ArtError("artc import", "usage: artc import <in.bin|in.ans> <out page.txt> [<like page.txt>]");
-    }
-    const std::string bytes = ReadWholeFile(args[0]);
-    const ImportedArt art = KindOfName(args[0]) == ArtFileKind::Bin ? ImportBin(bytes, args[0]) : ImportAns(bytes, args[0]);
+    ExpectArguments(args, 2, 3, "import");
+    const std::string bytes = ReadInput(args[0], MaxInputBytes);
+    const ImportedArt art = ImportArtFile(bytes, args[0]);
     std::optional<PageSource> like;
-    if (args.size() == 3) like = ParsePageSource(ReadWholeFile(args[2]), args[2]);
+    if (args.size() == 3) like = ParsePageSource(ReadInput(args[2], MaxSourceBytes), args[2]);
     const PageSource page = PageFromImport(art, args[0], DecodeSauce(bytes).has_value(), like);
-    WriteFileAtomically(args[1], WritePageSource(page));
+    WriteOutput(args[1], WritePageSource(page));
+    return 0;
+}
+
+int ImportStrip(const std::vector<std::string>& args) {
+    ExpectArguments(args, 2, 2, "import-strip");
+    const ImportedArt art = ImportArtFile(ReadInput(args[0], MaxInputBytes), args[0]);
+    const Strip strip = LoadStrip(args[1]);
+    std::set<std::string> seen;
+    for (const StripPage& page : strip.list.pages) {
+        if (!seen.insert(page.file).second) {
+            throw ArtError(strip.list.file, page.line, 7, "page file '" + page.file + "' is listed twice; each page must be its own file");
+        }
+    }
+    const std::vector<PageSource> pages = PagesFromStripArt(strip, art, args[0]);
+    // Every page is written in full before any is put in place.
+    OutputSet outputs;
+    for (std::size_t p = 0; p < pages.size(); ++p) outputs.Add(strip.list.pages[p].file, WritePageSource(pages[p]));
+    outputs.Commit();
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> all(argv + 1, argv + argc);
-    if (all.empty()) {
-        std::fprintf(stderr, "usage: artc compile|export-page|export-strip|import ...\n");
-        return 2;
-    }
-    const std::vector<std::string> args(all.begin() + 1, all.end());
-    try {
-        if (all[0] == "compile") return Compile(args);
-        if (all[0] == "export-page") return ExportPage(args);
-        if (all[0] == "export-strip") return ExportStrip(args);
-        if (all[0] == "import") return Import(args);
-        std::fprintf(stderr, "artc: unknown command '%s'\n", all[0].c_str());
-        return 2;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
+    return RunTool({"artc", Synopsis, Details}, argc, argv, [](std::vector<std::string>& all) {
+        if (all.empty()) throw UsageError("no command");
+        const std::string command = all[0];
+        const std::vector<std::string> args(all.begin() + 1, all.end());
+        if (command == "compile") return Compile(args);
+        if (command == "export-page") return ExportPage(args);
+        if (command == "export-strip") return ExportStrip(args);
+        if (command == "import") return Import(args);
+        if (command == "import-strip") return ImportStrip(args);
+        throw UsageError("unknown command '" + command + "'");
+    });
 }

@@ -1,65 +1,131 @@
-// Pictures of the art, drawn with an IBM VGA 8 x 16 code page 437 font.
-//
-//   artpng page <page.txt> <out.png>
-//   artpng strip <strip.txt> <out.png>            the whole strip
-//   artpng view <strip.txt> <offset> <out.png>    the 80 x 25 screen at a view offset
-//   artpng art <in.bin|in.ans> <out.png>          an exported file, any size
-//
-// --font <file.psf[.gz]> (repeatable, before the command) chooses the fonts;
-// the default is the VGA fonts of Debian's console-setup-linux.
-#include <cstdio>
+// Pictures of the art, drawn with an IBM VGA 8 x 16 code page 437 font in
+// the VGA palette. Usage below; man/artpng.1.
 #include <string>
 #include <vector>
 
 #include "tools/art/art_error.h"
-#include "tools/art/art_files.h"
+#include "tools/art/art_formats.h"
+#include "tools/art/command_line.h"
 #include "tools/art/file_io.h"
-#include "tools/art/sauce.h"
-#include "tools/art/strip_source.h"
+#include "tools/art/page_parser.h"
+#include "tools/art/strip_compose.h"
 #include "tools/art/text_picture.h"
 
 namespace {
 
 using namespace art;
 
+constexpr const char* Synopsis =
+    "usage: artpng [options] page <page.txt> <out.png>\n"
+    "       artpng [options] strip <strip.txt> <out.png>\n"
+    "       artpng [options] view <strip.txt> <offset> <out.png>\n"
+    "       artpng [options] art <in.ans|in.bin|in.xb|-> <out.png>\n"
+    "       artpng --help | --version\n";
+constexpr const char* Details =
+    "\n"
+    "page    one page source          strip   the whole strip of a list\n"
+    "view    the 80 x 25 screen at a view offset, 0 to the strip's width less 80\n"
+    "art     an art file of any size; - is standard input\n"
+    "<out.png> may be - for standard output (not a terminal).\n"
+    "\n"
+    "options:\n"
+    "  --font <file.psf[.gz]>   a console font to take glyphs from (repeatable); the\n"
+    "                           default is the VGA fonts of Debian's console-setup-linux\n"
+    "  --letter-spacing 8|9     9: the VGA's nine-dot characters, the eighth dot\n"
+    "                           repeated for C0h-DFh\n"
+    "  --aspect, --no-aspect    as a 4:3 monitor shows the VGA's 720 x 400 (640 x 400):\n"
+    "                           1.35 (1.2) times as tall, or not\n"
+    "Without them: 8 dots, no stretch; for an art file, what its SAUCE record asks.\n";
+
 const std::vector<std::string> DefaultFonts = {
     "/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
     "/usr/share/consolefonts/Lat15-VGA16.psf.gz",
 };
 
-CellGrid CellsOf(const std::vector<std::string>& args) {
-    const std::string& command = args[0];
-    if (command == "page" && args.size() == 3) return ParsePageSource(ReadWholeFile(args[1]), args[1]).cells;
-    if (command == "strip" && args.size() == 3) return ComposeStrip(LoadStrip(args[1]));
-    if (command == "view" && args.size() == 4) return ViewOfStrip(ComposeStrip(LoadStrip(args[1])), std::stoi(args[2]));
-    if (command == "art" && args.size() == 3) {
-        const std::string bytes = ReadWholeFile(args[1]);
-        const auto sauce = DecodeSauce(bytes);
-        const bool isBin = sauce ? sauce->dataType == SauceBinaryText : bytes.find('\x1B') == std::string::npos;
-        return (isBin ? ImportBin(bytes, args[1]) : ImportAns(bytes, args[1])).cells;
+struct Picture {
+    CellGrid cells;
+    PictureOptions options;
+    std::string name;  // what the art came from, for messages
+};
+
+void Expect(const std::vector<std::string>& args, std::size_t count) {
+    if (args.size() != count) {
+        throw UsageError(args[0] + " takes " + std::to_string(count - 1) + " arguments, not " + std::to_string(args.size() - 1));
     }
-    throw ArtError("artpng", "usage: artpng [--font f]... page <page.txt> <out.png> | strip <strip.txt> <out.png> | "
-                             "view <strip.txt> <offset> <out.png> | art <in.bin|in.ans> <out.png>");
+}
+
+struct Choices {
+    PictureOptions options;
+    bool spacingGiven = false, aspectGiven = false;  // else an art file's SAUCE record decides
+};
+
+Picture PictureOf(const std::vector<std::string>& args, const Choices& choices) {
+    PictureOptions options = choices.options;
+    if (args.empty()) throw UsageError("no command");
+    const std::string& command = args[0];
+    if (command == "page") {
+        Expect(args, 3);
+        return {ParsePageSource(ReadInput(args[1], MaxSourceBytes), args[1]).cells, options, args[1]};
+    }
+    if (command == "strip") {
+        Expect(args, 3);
+        return {ComposeStrip(LoadStrip(args[1])), options, args[1]};
+    }
+    if (command == "view") {
+        Expect(args, 4);
+        const CellGrid strip = ComposeStrip(LoadStrip(args[1]));
+        const long highest = std::max(0, strip.width - PageWidth);
+        const auto offset = WholeNumber(args[2], 0, highest);
+        if (!offset) {
+            throw UsageError("the view offset must be a whole number from 0 to " + std::to_string(highest) + ", not '" + args[2] + "'");
+        }
+        return {ViewOfStrip(strip, static_cast<int>(*offset)), options, args[1]};
+    }
+    if (command == "art") {
+        Expect(args, 3);
+        ImportedArt art = ImportArtFile(ReadInput(args[1], MaxInputBytes), args[1]);
+        options.iceColours = art.iceColours;
+        if (!choices.spacingGiven) options.nineDots = art.nineDots;
+        if (!choices.aspectGiven) options.aspect = art.legacyAspect;
+        return {std::move(art.cells), options, args[1]};
+    }
+    throw UsageError("unknown command '" + command + "'");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::vector<std::string> fonts;
-    while (args.size() >= 2 && args[0] == "--font") {
-        fonts.push_back(args[1]);
-        args.erase(args.begin(), args.begin() + 2);
-    }
-    if (fonts.empty()) fonts = DefaultFonts;
-    try {
-        if (args.empty()) CellsOf({""});
-        const CellGrid cells = CellsOf(args);
-        const Cp437Font font = LoadCp437Font(fonts);
-        WriteFileAtomically(args.back(), EncodePng(DrawCells(cells, font)));
+    return RunTool({"artpng", Synopsis, Details}, argc, argv, [](std::vector<std::string>& args) {
+        std::vector<std::string> fonts;
+        Choices choices;
+        PictureOptions& options = choices.options;
+        while (!args.empty() && args[0].size() > 2 && args[0].compare(0, 2, "--") == 0) {
+            const std::string option = args[0];
+            args.erase(args.begin());
+            if (option == "--aspect" || option == "--no-aspect") {
+                options.aspect = option == "--aspect";
+                choices.aspectGiven = true;
+                continue;
+            }
+            if (option != "--font" && option != "--letter-spacing") throw UsageError("unknown option '" + option + "'");
+            if (args.empty()) throw UsageError(option + " needs a value");
+            const std::string value = args[0];
+            args.erase(args.begin());
+            if (option == "--font") {
+                fonts.push_back(value);
+            } else if (value == "8" || value == "9") {
+                options.nineDots = value == "9";
+                choices.spacingGiven = true;
+            } else {
+                throw UsageError("--letter-spacing is 8 or 9, not '" + value + "'");
+            }
+        }
+        if (fonts.empty()) fonts = DefaultFonts;
+        const Picture picture = PictureOf(args, choices);
+        // A PNG's bytes would garble the terminal's state.
+        if (IsTerminal(args.back())) throw ArtError(args.back() == "-" ? "standard output" : args.back(), "is a terminal; a PNG goes to a file or a pipe");
+        const IndexedImage image = DrawCells(picture.cells, LoadCp437Font(fonts), picture.options, picture.name);
+        WriteOutput(args.back(), EncodePng(image));
         return 0;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
+    });
 }

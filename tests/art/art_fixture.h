@@ -1,9 +1,14 @@
 // Small pages for the art tests.
 #pragma once
 
-#include <string>
+#include <gtest/gtest.h>
 
-#include "tools/art/page_source.h"
+#include <string>
+#include <utility>
+
+#include "tools/art/art_error.h"
+
+#include "tools/art/legend_letters.h"
 
 namespace art_test {
 
@@ -20,6 +25,19 @@ inline art::PageSource EveryCellPage(const std::string& skipped = "") {
     }
     page.legend = art::LegendForCells(page.cells, {});
     return page;
+}
+
+// Each input is refused by `read` with exactly its message.
+template <typename Cases, typename Reader>
+void ExpectRefusals(const Cases& cases, Reader read) {
+    for (const auto& [input, message] : cases) {
+        try {
+            read(input);
+            ADD_FAILURE() << message << ": accepted";
+        } catch (const art::ArtError& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
 }
 
 }  // namespace art_test

@@ -9,6 +9,11 @@
 
 #include "tools/art/png_file.h"
 #include "tools/art/psf_font.h"
+#include "art_fixture.h"
+#include "tool_run.h"
+#include "tools/art/art_error.h"
+#include "tools/art/bin_file.h"
+#include "tools/art/sauce.h"
 #include "tools/art/text_picture.h"
 
 namespace {
@@ -93,6 +98,116 @@ TEST(Picture, TheConsoleFontsGiveEveryCodePage437Glyph) {
     EXPECT_EQ(font.glyphs[0xDF][GlyphHeight - 1], 0x00);
     EXPECT_EQ(font.glyphs[0xDC][GlyphHeight - 1], 0xFF);
     EXPECT_EQ(font.glyphs[0xDC][0], 0x00);
+}
+
+// A font whose glyph for every character has scan line i = i, so that each
+// picture line shows which screen line it came from; the last dot is lit
+// on odd lines.
+Cp437Font CountingFont() {
+    Cp437Font font;
+    for (auto& glyph : font.glyphs) {
+        for (int line = 0; line < GlyphHeight; ++line) glyph[line] = static_cast<std::uint8_t>(line);
+    }
+    return font;
+}
+
+TEST(Picture, NineDotsRepeatTheEighthForLineDrawingCharactersOnly) {
+    CellGrid cells(3, 1);
+    cells.At(0, 0) = Cell{0xC4, 0x1E};  // ─, in the repeated range
+    cells.At(0, 1) = Cell{0xDF, 0x1E};  // ▀, its last
+    cells.At(0, 2) = Cell{'A', 0x1E};
+    const IndexedImage image = DrawCells(cells, CountingFont(), {.nineDots = true});
+    ASSERT_EQ(image.width, 27);
+    for (int line = 0; line < GlyphHeight; ++line) {
+        const bool lit = line & 1;
+        const auto at = [&](int x) { return static_cast<int>(image.pixels[static_cast<std::size_t>(line) * 27 + x]); };
+        EXPECT_EQ(at(7), lit ? 14 : 1) << line;
+        EXPECT_EQ(at(8), lit ? 14 : 1) << "─ " << line;
+        EXPECT_EQ(at(17), lit ? 14 : 1) << "▀ " << line;
+        EXPECT_EQ(at(26), 1) << "A " << line;
+    }
+}
+
+TEST(Picture, AspectCorrectionMakesTheScreenFourByThree) {
+    struct Case {
+        bool nineDots;
+        int width, height;  // of an 80 x 25 screen
+    };
+    for (const Case c : {Case{false, 640, 480}, Case{true, 720, 540}}) {
+        const CellGrid cells(80, 25);
+        const IndexedImage image = DrawCells(cells, CountingFont(), {.nineDots = c.nineDots, .aspect = true});
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        // Each picture line repeats a screen line or shows the next: read the
+        // scan line number back from the glyph's low four dots.
+        int lines = 0, previous = -1;
+        for (int y = 0; y < image.height; ++y) {
+            int scan = 0;
+            for (int dot = 4; dot < 8; ++dot) scan = scan * 2 + (image.pixels[static_cast<std::size_t>(y) * image.width + dot] == 7);
+            if (scan != previous) {
+                EXPECT_EQ(scan, (previous + 1) % GlyphHeight) << "line " << y;
+                ++lines;
+            }
+            previous = scan;
+        }
+        EXPECT_EQ(lines, 400);
+    }
+}
+
+TEST(Picture, IceColoursShowBit7AsABrightBackground) {
+    Cp437Font blank;
+    CellGrid cells(1, 1);
+    cells.At(0, 0) = Cell{' ', 0xCF};
+    EXPECT_EQ(DrawCells(cells, blank).pixels[0], 4);
+    EXPECT_EQ(DrawCells(cells, blank, {.iceColours = true}).pixels[0], 12);
+}
+
+TEST(Picture, EmptyArtAndOversizedPicturesAreRefusedBeforeDrawing) {
+    const std::pair<CellGrid, std::string> cases[] = {
+        {CellGrid(80, 0), "art.ans: the art is 80 x 0 cells: there is nothing to draw"},
+        {CellGrid(1024, 2100), "art.ans: the picture would be 8,192 x 33,600 pixels; the limit is 33,554,432 pixels"},
+    };
+    art_test::ExpectRefusals(cases, [](const CellGrid& cells) { DrawCells(cells, Cp437Font{}, {}, "art.ans"); });
+}
+
+// The width and height in a PNG's header.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& png) { return {BigEndian(png, 16), BigEndian(png, 20)}; }
+
+TEST(Picture, AnArtFilesSauceRecordChoosesTheLetterSpacingAndAspectUnlessTheOptionsDo) {
+    if (std::string(ARTPNG_PATH).empty()) GTEST_SKIP() << "artpng is not built (no zlib)";
+    if (!std::filesystem::exists("/usr/share/consolefonts/Lat15-VGA16.psf.gz")) GTEST_SKIP() << "no console fonts";
+    art_test::TempFolder folder("sauce-look");
+    // 80 x 25 cells with TFlags: nine-pixel letters (bits 1-2 = 10), legacy aspect (bits 3-4 = 01).
+    std::string bin = ExportBin(CellGrid(80, 25), ArtInfo{});
+    bin[bin.size() - SauceBytes + 105] = static_cast<char>(0x04 | 0x08);
+    art_test::Spit(folder / "look.bin", bin);
+    const struct {
+        std::vector<std::string> options;
+        std::uint32_t width, height;
+    } cases[] = {
+        {{}, 720, 540},
+        {{"--letter-spacing", "8"}, 640, 480},
+        {{"--no-aspect"}, 720, 400},
+        {{"--letter-spacing", "8", "--no-aspect"}, 640, 400},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        for (const char* arg : {"art", "look.bin", "-"}) args.push_back(arg);
+        const auto result = art_test::RunTool(ARTPNG_PATH, args, folder.Path());
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(PngSize(result.out), std::make_pair(c.width, c.height)) << c.options.size() << " options";
+    }
+}
+
+TEST(Picture, TheToolsOptionsGiveTheScreenAsAViewerShowsIt) {
+    if (std::string(ARTPNG_PATH).empty()) GTEST_SKIP() << "artpng is not built (no zlib)";
+    if (!std::filesystem::exists("/usr/share/consolefonts/Lat15-VGA16.psf.gz")) GTEST_SKIP() << "no console fonts";
+    art_test::TempFolder folder("picture-options");
+    const std::string page = std::string(ART_PROGRAMS_DIR) + "/strip280/art/page1.txt";
+    const auto result = art_test::RunTool(ARTPNG_PATH, {"--letter-spacing", "9", "--aspect", "page", page, "-"}, folder.Path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_GT(result.out.size(), 24u);
+    EXPECT_EQ(PngSize(result.out), std::make_pair(720u, 540u));
 }
 
 }  // namespace

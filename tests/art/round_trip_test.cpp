@@ -1,15 +1,21 @@
-// Sources go out as .BIN and .ANS and come back unchanged.
+// Sources go out as .BIN, .ANS and .XB and come back unchanged, pages and whole strips.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "art_fixture.h"
 #include "tools/art/art_error.h"
-#include "tools/art/art_files.h"
+#include "tools/art/ans_export.h"
+#include "tools/art/ans_import.h"
+#include "tools/art/bin_file.h"
+#include "tools/art/xbin_file.h"
+#include "tool_run.h"
 #include "tools/art/file_io.h"
 #include "tools/art/page_import.h"
 #include "tools/art/sauce.h"
-#include "tools/art/strip_source.h"
+#include "tools/art/page_parser.h"
+#include "tools/art/page_writer.h"
+#include "tools/art/strip_compose.h"
 
 namespace {
 
@@ -21,24 +27,35 @@ const char* const PageFiles[] = {
     "strip240/art/page1.txt", "strip240/art/page2.txt", "strip240/art/page3.txt",
 };
 
-enum class Format { Bin, Ans };
+enum class Format { Bin, Ans, XBin };
+const char* const FormatNames[] = {".BIN", ".ANS", ".XB"};
 
 std::string Export(Format format, const PageSource& page) {
-    return format == Format::Bin ? ExportBin(page.cells, page.info) : ExportAns(page.cells, page.info);
+    switch (format) {
+        case Format::Bin: return ExportBin(page.cells, page.info);
+        case Format::XBin: return ExportXBin(page.cells, page.info);
+        case Format::Ans: break;
+    }
+    return ExportAns(page.cells, page.info);
 }
 
 ImportedArt Import(Format format, const std::string& bytes) {
-    return format == Format::Bin ? ImportBin(bytes, "page") : ImportAns(bytes, "page");
+    switch (format) {
+        case Format::Bin: return ImportBin(bytes, "page");
+        case Format::XBin: return ImportXBin(bytes, "page");
+        case Format::Ans: break;
+    }
+    return ImportAns(bytes, "page");
 }
 
-TEST(RoundTrip, EveryPageSourceComesBackTextForTextThroughBinAndAns) {
+TEST(RoundTrip, EveryPageSourceComesBackTextForTextThroughEachFormat) {
     for (const char* name : PageFiles) {
         const std::string path = ProgramsDir + "/" + name;
-        const std::string text = ReadWholeFile(path);
+        const std::string text = ReadInput(path, MaxSourceBytes);
         const PageSource page = ParsePageSource(text, path);
-        for (Format format : {Format::Bin, Format::Ans}) {
+        for (Format format : {Format::Bin, Format::Ans, Format::XBin}) {
             const PageSource back = PageFromImport(Import(format, Export(format, page)), "page", true, page);
-            EXPECT_EQ(WritePageSource(back), text) << name << (format == Format::Bin ? " via .BIN" : " via .ANS");
+            EXPECT_EQ(WritePageSource(back), text) << name << " via " << FormatNames[static_cast<int>(format)];
         }
     }
 }
@@ -49,12 +66,12 @@ TEST(RoundTrip, EveryCharacterAndAttributeComesBackWithoutAGuide) {
         std::string skipped;
     };
     // .ANS cannot hold line ends, end-of-file or escape as characters.
-    const Case cases[] = {{Format::Bin, ""}, {Format::Ans, "\x0A\x0D\x1A\x1B"}};
+    const Case cases[] = {{Format::Bin, ""}, {Format::Ans, "\x0A\x0D\x1A\x1B"}, {Format::XBin, ""}};
     for (const Case& c : cases) {
         const PageSource page = art_test::EveryCellPage(c.skipped);
         const std::string bytes = Export(c.format, page);
         const PageSource back = PageFromImport(Import(c.format, bytes), "page", true, std::nullopt);
-        EXPECT_EQ(back.cells, page.cells) << (c.format == Format::Bin ? ".BIN" : ".ANS");
+        EXPECT_EQ(back.cells, page.cells) << FormatNames[static_cast<int>(c.format)];
         EXPECT_EQ(back.info, page.info);
         // With no guide the importer picks its own letters; that source is
         // then a fixed point.
@@ -87,10 +104,32 @@ TEST(RoundTrip, AnsRefusesACharacterItCannotCarry) {
     }
 }
 
+TEST(RoundTrip, BinRefusesWidthsItsSauceRecordCannotHold) {
+    for (const int width : {279, 512}) {
+        try {
+            ExportBin(CellGrid(width, 25), ArtInfo{});
+            ADD_FAILURE() << width << " columns exported";
+        } catch (const ArtError& error) {
+            EXPECT_EQ(std::string(error.what()), "the art is " + std::to_string(width) +
+                                                     " columns wide: a .BIN file's width is even and at most 510 (its SAUCE record "
+                                                     "holds half of it); export as .ANS or .XB");
+        }
+    }
+    EXPECT_EQ(ImportBin(ExportBin(CellGrid(510, 2), ArtInfo{}), "wide.bin").cells.width, 510);
+}
+
 TEST(RoundTrip, ImportRefusesWhatAPageCannotHold) {
     PageSource page;
     page.cells.At(2, 5).attribute = 0x9F;
-    EXPECT_THROW(PageFromImport(ImportBin(ExportBin(page.cells, page.info), "b"), "b", true, std::nullopt), ArtError);
+    ImportedArt art = ImportBin(ExportBin(page.cells, page.info), "b");
+    const std::pair<bool, std::string> cases[] = {
+        {false, "b: the cell in row 2, column 5 blinks; no cell of a page may have the blink bit"},
+        {true, "b: the cell in row 2, column 5 has a bright background (iCE colours); a page's backgrounds are the first eight colours"},
+    };
+    art_test::ExpectRefusals(cases, [&](bool ice) {
+        art.iceColours = ice;
+        PageFromImport(art, "b", true, std::nullopt);
+    });
     const CellGrid wide(82, 25);
     EXPECT_THROW(PageFromImport(ImportBin(ExportBin(wide, page.info), "w"), "w", true, std::nullopt), ArtError);
 }
@@ -111,6 +150,7 @@ TEST(RoundTrip, AWholeStripExportsAsOneWidePicture) {
     ASSERT_EQ(cells.width, 280);
     EXPECT_EQ(ImportBin(ExportBin(cells, strip.list.info), "strip").cells, cells);
     EXPECT_EQ(ImportAns(ExportAns(cells, strip.list.info), "strip").cells, cells);
+    EXPECT_EQ(ImportXBin(ExportXBin(cells, strip.list.info), "strip").cells, cells);
     EXPECT_EQ(cells.At(7, 279), strip.pages[3].cells.At(7, 39));
 }
 
@@ -123,6 +163,72 @@ TEST(RoundTrip, AnsImportReadsLineEndsAndCursorMovesAsArtFilesUseThem) {
     EXPECT_EQ(art.cells.At(1, 3), (Cell{'X', 0x1C}));
     EXPECT_EQ(art.cells.At(1, 0), (Cell{'Z', 0x07}));
     EXPECT_THROW(ImportAns("\x1B[5q", "bad.ans"), ArtError);
+}
+
+// A copy of a program's art folder, to export its strip and bring it back.
+class StripRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(ProgramsDir + "/strip280/art", folder_.Path(), std::filesystem::copy_options::recursive);
+    }
+    art_test::ToolResult Artc(const std::vector<std::string>& args) { return art_test::RunTool(ARTC_PATH, args, folder_.Path()); }
+    std::string Page(int number) { return art_test::Slurp(folder_ / ("page" + std::to_string(number) + ".txt")); }
+    art_test::TempFolder folder_{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+TEST_F(StripRoundTrip, AStripComesBackUnchangedThroughEachFormat) {
+    for (const char* name : {"strip.ans", "strip.bin", "strip.xb"}) {
+        ASSERT_EQ(Artc({"export-strip", "strip.txt", name}).status, 0) << name;
+        const auto result = Artc({"import-strip", name, "strip.txt"});
+        ASSERT_EQ(result.status, 0) << name << ": " << result.err;
+        for (int page = 1; page <= 4; ++page) {
+            EXPECT_EQ(Page(page), art_test::Slurp(ProgramsDir + "/strip280/art/page" + std::to_string(page) + ".txt")) << name << " page " << page;
+        }
+    }
+}
+
+TEST_F(StripRoundTrip, AnEditReachesItsPageAndTheColumnsBeyondTheStripAreKept) {
+    for (Format format : {Format::Bin, Format::Ans, Format::XBin}) {
+        const Strip strip = LoadStrip((folder_ / "strip.txt").string());
+        CellGrid cells = ComposeStrip(strip);
+        cells.At(5, 250) = Cell{'@', 0x1E};  // page 4, column 10: yellow on blue, a new colour there
+        const std::string name = std::string("edited") + FormatNames[static_cast<int>(format)];
+        art_test::Spit(folder_ / name, format == Format::Bin ? ExportBin(cells, strip.list.info)
+                                        : format == Format::Ans ? ExportAns(cells, strip.list.info)
+                                                                : ExportXBin(cells, strip.list.info));
+        const std::string before[] = {Page(1), Page(2), Page(3)};
+        ASSERT_EQ(Artc({"import-strip", name, "strip.txt"}).status, 0) << name;
+        for (int page = 1; page <= 3; ++page) EXPECT_EQ(Page(page), before[page - 1]) << name;
+        const PageSource fourth = ParsePageSource(Page(4), "page4.txt");
+        EXPECT_EQ(fourth.cells.At(5, 10), (Cell{'@', 0x1E})) << name;
+        for (int row = 0; row < PageDepth; ++row) {
+            for (int column = 40; column < PageWidth; ++column) {
+                ASSERT_EQ(fourth.cells.At(row, column), strip.pages[3].cells.At(row, column)) << name << " " << row << "," << column;
+            }
+        }
+        // The next round starts from the pages as they were.
+        std::filesystem::copy(ProgramsDir + "/strip280/art/page4.txt", folder_ / "page4.txt",
+                              std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(StripRoundTrip, ArtOfAnotherSizeOrWithBlinkChangesNoPage) {
+    const Strip strip = LoadStrip((folder_ / "strip.txt").string());
+    CellGrid blinking = ComposeStrip(strip);
+    blinking.At(3, 100).attribute |= 0x80;
+    art_test::Spit(folder_ / "blink.bin", ExportBin(blinking, strip.list.info));
+    art_test::Spit(folder_ / "narrow.bin", ExportBin(CellGrid(240, 25), strip.list.info));
+    const std::string before[] = {Page(1), Page(2), Page(3), Page(4)};
+    const std::pair<const char*, std::string> cases[] = {
+        {"blink.bin", "blink.bin: the cell in row 3, column 100 blinks; no cell of a page may have the blink bit"},
+        {"narrow.bin", "narrow.bin: the art is 240 x 25 cells; the strip of strip.txt is 280 x 25"},
+    };
+    for (const auto& [name, message] : cases) {
+        const auto result = Artc({"import-strip", name, "strip.txt"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, message + "\n");
+        for (int page = 1; page <= 4; ++page) EXPECT_EQ(Page(page), before[page - 1]) << name;
+    }
 }
 
 }  // namespace

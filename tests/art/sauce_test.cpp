@@ -4,7 +4,8 @@
 #include <string>
 
 #include "art_fixture.h"
-#include "tools/art/art_files.h"
+#include "tools/art/ans_export.h"
+#include "tools/art/bin_file.h"
 #include "tools/art/sauce.h"
 
 namespace {

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "art_fixture.h"
 #include "tools/art/art_error.h"
-#include "tools/art/page_source.h"
-#include "tools/art/strip_source.h"
+#include "tools/art/page_parser.h"
+#include "tools/art/page_writer.h"
+#include "tools/art/strip_list.h"
 
 namespace {
 
@@ -93,6 +95,27 @@ TEST(SourceErrors, EachBadSourceNamesItsPlaceAndFault) {
             EXPECT_EQ(std::string(error.what()), bad.error) << bad.what;
         }
     }
+}
+
+TEST(SourceErrors, EachBadStripListNamesItsPlaceAndFault) {
+    const std::string head = "title: test\nauthor: QuiNDAX\ngroup: VaNTiLORE\ndate: 20261218\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {head + "page: page1.txt 81\n", "strip.txt:5:17: a page gives 1 to 80 columns, not '81'"},
+        {head + "page: page1.txt 4x\n", "strip.txt:5:17: a page gives 1 to 80 columns, not '4x'"},
+        {head + "page: page1.txt\n", "strip.txt:5:7: expected '<file> <columns>'"},
+        {head + "page: ../page1.txt 80\n", "strip.txt:5:7: a page file lies beside the list: a name with no '/', not '../page1.txt'"},
+        {head + "page: /etc/page1.txt 80\n", "strip.txt:5:7: a page file lies beside the list: a name with no '/', not '/etc/page1.txt'"},
+        {head + "pages: page1.txt 80\n", "strip.txt:5:1: expected 'page: <file> <columns>'"},
+        {head + "page: page1.txt 80\r\n", "strip.txt:5:19: carriage return: the file must have plain LF line ends"},
+        {"title: test\n", "strip.txt:2:1: the file ends before 'author:'"},
+        {head + [] {
+             std::string pages;
+             for (int p = 0; p < 100; ++p) pages += "page: page1.txt 80\n";
+             return pages;
+         }(),
+         "strip.txt:104:1: a strip has at most 99 pages"},
+    };
+    art_test::ExpectRefusals(cases, [](const std::string& text) { ParseStripList(text, "strip.txt"); });
 }
 
 // A strip folder in a temporary directory, removed afterwards.

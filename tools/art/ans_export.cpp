@@ -1,7 +1,7 @@
-// .ANS out: every cell in order, a full SGR where the colour changes.
-#include "tools/art/ansi_colours.h"
+#include "tools/art/ans_export.h"
+
+#include "palette/vga_palette.h"
 #include "tools/art/art_error.h"
-#include "tools/art/art_files.h"
 #include "tools/art/sauce.h"
 
 namespace art {
@@ -15,8 +15,8 @@ bool IsControlInAnsiFiles(std::uint8_t character) {
 std::string Sgr(std::uint8_t attribute) {
     std::string sgr = "\x1B[0;";
     if (attribute & 0x08) sgr += "1;";
-    sgr += "3" + std::to_string(AnsiColourOfPc[attribute & 7]) + ";";
-    sgr += "4" + std::to_string(AnsiColourOfPc[(attribute >> 4) & 7]);
+    sgr += "3" + std::to_string(palette::AnsiOfPc[attribute & 7]) + ";";
+    sgr += "4" + std::to_string(palette::AnsiOfPc[(attribute >> 4) & 7]);
     if (attribute & 0x80) sgr += ";5";
     return sgr + "m";
 }
@@ -44,15 +44,13 @@ std::string ExportAns(const CellGrid& cells, const ArtInfo& info) {
     out += "\x1B[0m";
     SauceRecord sauce;
     sauce.info = info;
-    sauce.fileSize = static_cast<std::uint32_t>(out.size());
     sauce.dataType = SauceCharacterData;
     sauce.fileType = SauceAnsiFile;
     sauce.tinfo1 = static_cast<std::uint16_t>(cells.width);
     sauce.tinfo2 = static_cast<std::uint16_t>(cells.height);
     sauce.flags = SauceLetterSpacing8;
     sauce.font = std::string(SauceFont);
-    out.push_back(EndOfFileByte);
-    out += EncodeSauce(sauce);
+    AppendSauce(out, sauce);
     return out;
 }
 

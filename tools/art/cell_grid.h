@@ -1,14 +1,17 @@
-// Text-mode cells (character, attribute) in rows: a page, a strip or a view.
+// Text-mode cells (character, attribute) in rows: a page, a strip, a view or
+// a piece of art read from a file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "viewer/page_format.h"
+
 namespace art {
 
-constexpr int PageWidth = 80;
-constexpr int PageDepth = 25;
+using viewer::PageDepth;
+using viewer::PageWidth;
 
 struct Cell {
     std::uint8_t character = 0x20;
@@ -35,6 +38,19 @@ struct ArtInfo {
     std::string group;   // at most 20
     std::string date;    // CCYYMMDD
     bool operator==(const ArtInfo&) const = default;
+};
+
+// Art as a file brought it in. With iCE colours, bit 7 of an attribute is a
+// bright background rather than blink (the cells are the same bytes); the
+// SAUCE record may also ask for nine-dot letters and the legacy aspect (the
+// picture stretched as a 4:3 monitor shows it).
+struct ImportedArt {
+    CellGrid cells;
+    ArtInfo info;
+    bool iceColours = false;
+    bool nineDots = false;
+    bool legacyAspect = false;
+    std::vector<std::string> comments;  // SAUCE comment lines, UTF-8, trailing blanks cut
 };
 
 }  // namespace art

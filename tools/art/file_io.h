@@ -1,12 +1,54 @@
-// Whole files in and out. A file is written under a temporary name and
-// renamed only when complete, so a failed run leaves no output behind.
+// Whole files in and out, safe with whatever a path names.
+//
+// Reading takes a regular file, or standard input for "-", of at most
+// `maxBytes`; anything else is refused with what it is.
+//
+// Writing: "-" is standard output. A path that names a device, a FIFO or a
+// terminal (directly or through a symlink) is written through as it is and
+// never replaced. Otherwise the destination (for a symlink, the file it
+// finally points to) is replaced atomically: the bytes go to a new file with
+// a unique name in the same directory, created exclusively, flushed to disk,
+// given the destination's owner and group (where the user may) and its
+// permission bits, then renamed over it. On an error
+// the destination is untouched and no temporary file is left.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
+
+#include "tools/art/art_limits.h"
 
 namespace art {
 
-std::string ReadWholeFile(const std::string& path);  // throws ArtError
-void WriteFileAtomically(const std::string& path, const std::string& bytes);
+std::string ReadInput(const std::string& path, std::size_t maxBytes);  // throws ArtError
+
+// Outputs that are replaced together: each Add writes its file in full
+// under a temporary name; Commit then puts them all in place. What was not
+// committed is removed when the set goes away.
+class OutputSet {
+public:
+    OutputSet() = default;
+    OutputSet(const OutputSet&) = delete;
+    OutputSet& operator=(const OutputSet&) = delete;
+    ~OutputSet();
+
+    void Add(const std::string& path, const std::string& bytes);  // throws ArtError
+    void Commit();                                                 // throws ArtError
+
+private:
+    struct Pending {
+        std::string path;       // as given, for messages
+        std::string target;     // the file to replace, symlinks followed
+        std::string temporary;  // empty for a write-through destination
+        std::string bytes;      // kept for a write-through destination only
+    };
+    std::vector<Pending> pending_;
+};
+
+void WriteOutput(const std::string& path, const std::string& bytes);  // throws ArtError
+
+// Whether the output path ("-": standard output) is a terminal.
+bool IsTerminal(const std::string& path);
 
 }  // namespace art

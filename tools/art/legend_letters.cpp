@@ -1,10 +1,7 @@
-// Chooses the colour letters of a legend: the ones a person already gave,
-// else for a colour on black the letter of its foreground, else the next
-// free letter that names no colour, so that a "b" always reads "blue".
+#include "tools/art/legend_letters.h"
+
 #include <set>
 #include <string_view>
-
-#include "tools/art/page_source.h"
 
 namespace art {
 

@@ -2,6 +2,7 @@
 
 #include "tools/art/art_error.h"
 #include "tools/art/colour_names.h"
+#include "tools/art/legend_letters.h"
 
 namespace art {
 
@@ -23,6 +24,12 @@ ArtInfo ReadableInfo(ArtInfo info) {
 
 }  // namespace
 
+std::string Bit7Refusal(int row, int column, bool iceColours) {
+    const std::string cell = "the cell in row " + std::to_string(row) + ", column " + std::to_string(column);
+    if (iceColours) return cell + " has a bright background (iCE colours); a page's backgrounds are the first eight colours";
+    return cell + " blinks; no cell of a page may have the blink bit";
+}
+
 PageSource PageFromImport(const ImportedArt& art, const std::string& fileName, bool hadSauce,
                           const std::optional<PageSource>& like) {
     if (art.cells.width != PageWidth || art.cells.height != PageDepth) {
@@ -32,8 +39,7 @@ PageSource PageFromImport(const ImportedArt& art, const std::string& fileName, b
     for (int row = 0; row < PageDepth; ++row) {
         for (int column = 0; column < PageWidth; ++column) {
             if (art.cells.At(row, column).attribute & BlinkBit) {
-                throw ArtError(fileName, "the cell in row " + std::to_string(row) + ", column " + std::to_string(column) +
-                                             " blinks; no cell of a page may have the blink bit");
+                throw ArtError(fileName, Bit7Refusal(row, column, art.iceColours));
             }
         }
     }

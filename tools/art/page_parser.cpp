@@ -1,5 +1,6 @@
-// Reads a page source: the SAUCE fields, the glyph layer, the legend and the
-// colour layer, each checked where it stands so that an error names its cell.
+// The SAUCE fields, the glyph layer, the legend and the colour layer.
+#include "tools/art/page_parser.h"
+
 #include <map>
 #include <optional>
 
@@ -7,7 +8,7 @@
 #include "tools/art/art_info_fields.h"
 #include "tools/art/colour_names.h"
 #include "codepage/cp437.h"
-#include "tools/art/page_source.h"
+#include "tools/art/source_lines.h"
 #include "tools/art/utf8.h"
 
 namespace art {
@@ -16,18 +17,7 @@ namespace {
 
 class SourceReader {
 public:
-    SourceReader(std::string_view text, const std::string& file) : file_(file) {
-        std::size_t start = 0;
-        while (start < text.size()) {
-            const std::size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) {
-                lines_.push_back(text.substr(start));
-                break;
-            }
-            lines_.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    SourceReader(std::string_view text, const std::string& file) : file_(file), lines_(SourceLines(text, file)) {}
 
     bool AtEnd() const { return next_ >= lines_.size(); }
     int LineNumber() const { return static_cast<int>(next_) + 1; }
@@ -59,9 +49,6 @@ public:
         if (!row) {
             const auto before = DecodeUtf8(Peek().substr(0, bad));
             Fail(static_cast<int>(before ? before->size() : 0) + 1, "invalid UTF-8");
-        }
-        for (std::size_t i = 0; i < row->size(); ++i) {
-            if ((*row)[i] == U'\r') Fail(static_cast<int>(i) + 1, "carriage return: the file must have plain LF line ends");
         }
         if (row->size() > PageWidth) {
             Fail(PageWidth + 1, "the row has " + std::to_string(row->size()) + " characters; a page row has 80");

@@ -21,10 +21,10 @@ std::string HexByte(std::uint8_t byte) {
 
 std::vector<std::uint8_t> PageRecord(const CellGrid& page) {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(RecordBytes);
+    bytes.reserve(viewer::PageRecordBytes);
     AppendWord(bytes, PageWidth);
     AppendWord(bytes, PageDepth);
-    AppendWord(bytes, PageCellBytes);
+    AppendWord(bytes, viewer::PageBytes);
     for (const Cell& cell : page.cells) {
         bytes.push_back(cell.character);
         bytes.push_back(cell.attribute);

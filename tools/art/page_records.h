@@ -1,4 +1,4 @@
-// The stored form of the pages: one record a page (the words 80, 25 and
+// The stored form of the pages (viewer/page_format.h: the words 80, 25 and
 // 4000, little-endian, then the 4000 cell bytes), and the C++ source that
 // carries a program's records.
 #pragma once
@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/art/strip_source.h"
+#include "tools/art/strip_list.h"
 
 namespace art {
-
-constexpr int RecordHeaderBytes = 6;
-constexpr int PageCellBytes = PageWidth * PageDepth * 2;
-constexpr int RecordBytes = RecordHeaderBytes + PageCellBytes;
 
 std::vector<std::uint8_t> PageRecord(const CellGrid& page);
 

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,17 +28,5 @@ struct PageSource {
     CellGrid cells{PageWidth, PageDepth};
     Legend legend;
 };
-
-// Throws ArtError "file:line:column: what is wrong" for a bad source.
-PageSource ParsePageSource(std::string_view text, const std::string& fileName);
-
-// The source text of a page; the legend is used as it stands and must hold a
-// letter for every attribute of the cells.
-std::string WritePageSource(const PageSource& page);
-
-// A legend for the cells: the letters of `preferred` for the attributes it
-// knows, in its order, then new letters for the rest; letters no cell uses
-// are left out.
-Legend LegendForCells(const CellGrid& cells, const Legend& preferred);
 
 }  // namespace art

@@ -1,9 +1,9 @@
-// Writes a page source in the one layout the parser reads.
+#include "tools/art/page_writer.h"
+
 #include <map>
 
 #include "tools/art/colour_names.h"
 #include "codepage/cp437.h"
-#include "tools/art/page_source.h"
 #include "tools/art/utf8.h"
 
 namespace art {

@@ -24,10 +24,13 @@ std::string ReadMaybeGzipped(const std::string& path) {
     std::string bytes;
     char buffer[16384];
     int got = 0;
-    while ((got = gzread(in, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+    // Console fonts are a few kilobytes; a larger file is no font of theirs.
+    constexpr std::size_t MaxFontBytes = 1u << 20;
+    while (bytes.size() <= MaxFontBytes && (got = gzread(in, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
     const bool failed = got < 0;
     gzclose(in);
     if (failed) throw ArtError(path, "cannot read the font");
+    if (bytes.size() > MaxFontBytes) throw ArtError(path, "larger than 1 MiB: not a console font");
     return bytes;
 }
 

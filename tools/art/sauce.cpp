@@ -63,6 +63,12 @@ std::string EncodeSauce(const SauceRecord& record) {
     return out;
 }
 
+void AppendSauce(std::string& art, SauceRecord record) {
+    record.fileSize = static_cast<std::uint32_t>(art.size());
+    art.push_back(EndOfFileByte);
+    art += EncodeSauce(record);
+}
+
 std::optional<SauceRecord> DecodeSauce(std::string_view file) {
     if (file.size() < static_cast<std::size_t>(SauceBytes)) return std::nullopt;
     const std::string_view bytes = file.substr(file.size() - SauceBytes);
@@ -83,6 +89,30 @@ std::optional<SauceRecord> DecodeSauce(std::string_view file) {
     record.flags = static_cast<std::uint8_t>(bytes[105]);
     record.font = FieldText(bytes.substr(106, 22));
     return record;
+}
+
+void TakeDisplayFlags(const SauceRecord& record, ImportedArt& art) {
+    art.iceColours = record.flags & SauceIceColours;
+    art.nineDots = ((record.flags >> 1) & 3) == 2;
+    art.legacyAspect = ((record.flags >> 3) & 3) == 1;
+}
+
+SauceParts SplitSauce(std::string_view file) {
+    SauceParts parts;
+    parts.art = file;
+    parts.record = DecodeSauce(file);
+    if (!parts.record) return parts;
+    std::size_t end = file.size() - SauceBytes;
+    const std::size_t commentBytes = 5 + 64 * static_cast<std::size_t>(parts.record->comments);
+    if (parts.record->comments > 0 && commentBytes <= end && file.substr(end - commentBytes, 5) == "COMNT") {
+        for (std::size_t line = 0; line < parts.record->comments; ++line) {
+            parts.comments.push_back(FieldText(file.substr(end - commentBytes + 5 + 64 * line, 64)));
+        }
+        end -= commentBytes;
+    }
+    if (end > 0 && file[end - 1] == EndOfFileByte) --end;
+    parts.art = file.substr(0, end);
+    return parts;
 }
 
 }  // namespace art

@@ -1,5 +1,4 @@
-// The strip as the programs build it, and a view of it.
-#include "tools/art/strip_source.h"
+#include "tools/art/strip_compose.h"
 
 namespace art {
 

@@ -1,26 +1,18 @@
-// Reads strip.txt and the pages it names.
+#include "tools/art/strip_list.h"
+
 #include <filesystem>
 
 #include "tools/art/art_error.h"
 #include "tools/art/art_info_fields.h"
+#include "tools/art/art_limits.h"
+#include "tools/art/command_line.h"
 #include "tools/art/file_io.h"
-#include "tools/art/strip_source.h"
+#include "tools/art/page_parser.h"
+#include "tools/art/source_lines.h"
 
 namespace art {
 
 namespace {
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 StripPage ReadPageLine(std::string_view line, const std::string& file, int lineNumber, const std::string& folder) {
     const std::string_view prefix = "page: ";
@@ -33,16 +25,14 @@ StripPage ReadPageLine(std::string_view line, const std::string& file, int lineN
     const std::string_view name = rest.substr(0, space);
     const std::string_view count = rest.substr(space + 1);
     const int countColumn = static_cast<int>(prefix.size() + space) + 2;
-    int columns = 0;
-    bool digits = !count.empty() && count.size() <= 2;
-    for (char c : count) {
-        digits = digits && c >= '0' && c <= '9';
-        columns = columns * 10 + (c - '0');
+    const auto columns = WholeNumber(count, 1, PageWidth);
+    if (!columns) throw ArtError(file, lineNumber, countColumn, "a page gives 1 to 80 columns, not '" + std::string(count) + "'");
+    // The pages lie beside the list: import-strip writes them there and nowhere else.
+    if (name.find('/') != std::string_view::npos || name == "." || name == "..") {
+        throw ArtError(file, lineNumber, static_cast<int>(prefix.size()) + 1,
+                       "a page file lies beside the list: a name with no '/', not '" + std::string(name) + "'");
     }
-    if (!digits || columns < 1 || columns > PageWidth) {
-        throw ArtError(file, lineNumber, countColumn, "a page gives 1 to 80 columns, not '" + std::string(count) + "'");
-    }
-    return StripPage{(std::filesystem::path(folder) / std::string(name)).string(), columns, lineNumber};
+    return StripPage{(std::filesystem::path(folder) / std::string(name)).string(), static_cast<int>(*columns), lineNumber};
 }
 
 }  // namespace
@@ -50,7 +40,7 @@ StripPage ReadPageLine(std::string_view line, const std::string& file, int lineN
 StripList ParseStripList(std::string_view text, const std::string& fileName) {
     StripList list;
     list.file = fileName;
-    const auto lines = SplitLines(text);
+    const auto lines = SourceLines(text, fileName);
     const InfoField fields[] = {TitleField, AuthorField, GroupField, DateField};
     std::string* values[] = {&list.info.title, &list.info.author, &list.info.group, &list.info.date};
     const std::string folder = std::filesystem::path(fileName).parent_path().string();
@@ -64,6 +54,9 @@ StripList ParseStripList(std::string_view text, const std::string& fileName) {
     }
     for (; lineNumber < static_cast<int>(lines.size()); ++lineNumber) {
         if (lines[lineNumber].empty()) continue;
+        if (list.pages.size() == static_cast<std::size_t>(MaxStripPages)) {
+            throw ArtError(fileName, lineNumber + 1, 1, "a strip has at most " + std::to_string(MaxStripPages) + " pages");
+        }
         list.pages.push_back(ReadPageLine(lines[lineNumber], fileName, lineNumber + 1, folder));
     }
     list.lastLine = static_cast<int>(lines.size());
@@ -72,7 +65,7 @@ StripList ParseStripList(std::string_view text, const std::string& fileName) {
 
 Strip LoadStrip(const std::string& listFile, int expectedPages) {
     Strip strip;
-    strip.list = ParseStripList(ReadWholeFile(listFile), listFile);
+    strip.list = ParseStripList(ReadInput(listFile, MaxSourceBytes), listFile);
     const int listed = static_cast<int>(strip.list.pages.size());
     if (listed == 0 || (expectedPages > 0 && listed != expectedPages)) {
         const std::string wanted = expectedPages > 0 ? std::to_string(expectedPages) : std::string("at least one");
@@ -80,10 +73,11 @@ Strip LoadStrip(const std::string& listFile, int expectedPages) {
                        "the strip needs " + wanted + " pages; this list names " + std::to_string(listed));
     }
     for (const StripPage& page : strip.list.pages) {
-        if (!std::filesystem::is_regular_file(page.file)) {
+        std::error_code error;
+        if (!std::filesystem::exists(page.file, error)) {
             throw ArtError(listFile, page.line, 7, "page file '" + page.file + "' is missing");
         }
-        strip.pages.push_back(ParsePageSource(ReadWholeFile(page.file), page.file));
+        strip.pages.push_back(ParsePageSource(ReadInput(page.file, MaxSourceBytes), page.file));
     }
     return strip;
 }

@@ -1,0 +1,76 @@
+#include "art_fuzz_targets.h"
+
+#include <cstdlib>
+
+#include "tools/art/ans_import.h"
+#include "tools/art/art_error.h"
+#include "tools/art/bin_file.h"
+#include "tools/art/page_parser.h"
+#include "tools/art/page_writer.h"
+#include "tools/art/sauce.h"
+#include "tools/art/strip_list.h"
+#include "tools/art/xbin_file.h"
+
+namespace art_fuzz {
+
+namespace {
+
+using namespace art;
+
+void Require(bool holds) {
+    if (!holds) std::abort();
+}
+
+template <typename Reader>
+void Refusing(Reader read) {
+    try {
+        read();
+    } catch (const ArtError&) {
+        // A clear refusal is a good answer to bad bytes.
+    }
+}
+
+}  // namespace
+
+void FuzzAns(std::string_view bytes) {
+    Refusing([&] {
+        const ImportedArt art = ImportAns(bytes, "fuzz.ans");
+        Require(art.cells.cells.size() == static_cast<std::size_t>(art.cells.width) * art.cells.height);
+        // The round trip on small art only: large art is the same code, slower.
+        if (art.cells.width % 2 == 0 && art.cells.width <= 510 && art.cells.height > 0 && art.cells.cells.size() <= 65536) {
+            Require(ImportBin(ExportBin(art.cells, art.info), "again.bin").cells == art.cells);
+        }
+    });
+}
+
+void FuzzBin(std::string_view bytes) {
+    Refusing([&] { ImportBin(bytes, "fuzz.bin"); });
+}
+
+void FuzzXBin(std::string_view bytes) {
+    Refusing([&] {
+        const ImportedArt art = ImportXBin(bytes, "fuzz.xb");
+        Require(ImportXBin(ExportXBin(art.cells, art.info), "again.xb").cells == art.cells);
+    });
+}
+
+void FuzzSauce(std::string_view bytes) {
+    const SauceParts parts = SplitSauce(bytes);
+    Require(parts.art.size() <= bytes.size());
+    Require(parts.record.has_value() == DecodeSauce(bytes).has_value());
+    if (parts.record) Require(EncodeSauce(*parts.record).size() == static_cast<std::size_t>(SauceBytes));
+}
+
+void FuzzPageSource(std::string_view bytes) {
+    Refusing([&] {
+        const PageSource page = ParsePageSource(bytes, "fuzz.txt");
+        const std::string text = WritePageSource(page);
+        Require(WritePageSource(ParsePageSource(text, "again.txt")) == text);
+    });
+}
+
+void FuzzStripList(std::string_view bytes) {
+    Refusing([&] { ParseStripList(bytes, "art/strip.txt"); });
+}
+
+}  // namespace art_fuzz

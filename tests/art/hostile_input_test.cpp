@@ -1,0 +1,264 @@
+// The tools against strange files and command lines, run as a user would
+// run them. Each case: the files it starts with, the command, the status and
+// the first line of standard error; a failing run must leave every file as
+// it was and no new file behind.
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+
+#include "tool_run.h"
+#include "tools/art/ans_export.h"
+#include "tools/art/page_parser.h"
+#include "tools/art/page_writer.h"
+
+namespace {
+
+using namespace art_test;
+namespace fs = std::filesystem;
+
+const std::string ProgramsDir = ART_PROGRAMS_DIR;
+const std::string Page1 = ProgramsDir + "/strip280/art/page1.txt";
+
+std::string GoodAns() {
+    const art::PageSource page = art::ParsePageSource(Slurp(Page1), Page1);
+    return art::ExportAns(page.cells, page.info);
+}
+
+std::string Sauce(int width, int height) {
+    std::string record = "SAUCE00" + std::string(83, ' ');
+    record += std::string("\x01\x00\x00\x00\x01\x01", 6);  // FileSize 1, character data, ANSi
+    record += {static_cast<char>(width & 0xFF), static_cast<char>(width >> 8), static_cast<char>(height & 0xFF),
+               static_cast<char>(height >> 8)};
+    record += std::string(6, '\0') + "IBM VGA" + std::string(15, '\0');
+    return record;
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// The program's page with one more legend line that tries to steer the terminal.
+std::string PageWithTitleEscape() {
+    std::string text = Slurp(Page1);
+    const std::size_t end = text.find('\n', text.find("legend:\n") + 8);
+    return text.insert(end, "\x1b]0;pwned\x07\x1b[2J");
+}
+
+struct Hostile {
+    const char* what;
+    std::map<std::string, std::string> files;
+    const char* tool;  // "artc" or "artpng"
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // the first line of standard error
+    std::string input = "";  // standard input
+};
+
+const std::string GoodPage = Slurp(Page1);
+
+const Hostile HostileCases[] = {
+    {"SAUCE claims 65535 x 65535 cells (import)", {{"big.ans", "x\x1a" + Sauce(65535, 65535)}}, "artc", {"import", "big.ans", "page.txt"},
+     1, "big.ans: the SAUCE record gives 65,535 x 65,535 cells; the limit is 8,000 columns"},
+    {"SAUCE claims 65535 x 65535 cells (picture)", {{"big.ans", "x\x1a" + Sauce(65535, 65535)}}, "artpng", {"art", "big.ans", "big.png"},
+     1, "big.ans: the SAUCE record gives 65,535 x 65,535 cells; the limit is 8,000 columns"},
+    {"SAUCE claims 80 x 60000 rows", {{"tall.ans", "x\x1a" + Sauce(80, 60000)}}, "artpng", {"art", "tall.ans", "tall.png"},
+     1, "tall.ans: the SAUCE record gives 80 x 60,000 cells; the limit is 20,000 rows"},
+    {"cursor sent to row 10000", {{"far.ans", "\x1b[10000;1Hx"}}, "artpng", {"art", "far.ans", "far.png"},
+     1, "far.ans: the picture would be 640 x 160,000 pixels; the limit is 33,554,432 pixels"},
+    {"cursor sent to row 10000 (import)", {{"far.ans", "\x1b[10000;1Hx"}}, "artc", {"import", "far.ans", "page.txt"},
+     1, "far.ans: the art is 80 x 10000 cells; a page is 80 x 25"},
+    {"21,476 moves of 100,000 rows down", {{"down.ans", Repeated("\x1b[100000B", 21476) + "x"}}, "artc", {"import", "down.ans", "page.txt"},
+     1, "down.ans: byte 193284: the art runs past row 20,000, the limit for 80-column art"},
+    {"a file of 8 MiB and a byte", {{"huge.ans", std::string((8u << 20) + 1, 'x')}}, "artc", {"import", "huge.ans", "page.txt"},
+     1, "huge.ans: the file is 8,388,609 bytes; the limit for such files is 8,388,608"},
+    {"a page source of a MiB of line ends", {{"page.txt", std::string((1u << 20) + 1, '\n')}}, "artpng", {"page", "page.txt", "page.png"},
+     1, "page.txt: the file is 1,048,577 bytes; the limit for such files is 1,048,576"},
+    {"standard input past 8 MiB", {}, "artc", {"import", "-", "page.txt"}, 1,
+     "standard input: the file is larger than 8,388,608 bytes, the limit for such files", std::string(9u << 20, 'x')},
+    {"a directory as input", {}, "artc", {"import", ".", "page.txt"}, 1, ".: is a directory, not a regular file"},
+    {"a missing input", {}, "artpng", {"art", "gone.ans", "gone.png"}, 1, "gone.ans: cannot open: No such file or directory"},
+    {"an empty picture", {{"reset.ans", "\x1b[0m"}}, "artpng", {"art", "reset.ans", "reset.png"},
+     1, "reset.ans: the art is 80 x 0 cells: there is nothing to draw"},
+    {"a legend line that would retitle and clear the terminal", {{"page.txt", PageWithTitleEscape()}}, "artc",
+     {"export-page", "page.txt", "page.ans"}, 1,
+     "page.txt:32:19: unknown colour 'black\\x1b]0;pwned\\x07\\x1b[2J'"},
+    {"a file name with control characters", {}, "artpng", {"page", "a\x1b[2Jb.txt", "x.png"}, 1,
+     "a\\x1b[2Jb.txt: cannot open: No such file or directory"},
+    {"a page source with CR LF line ends", {{"page.txt", "title: x\r\n"}}, "artc", {"export-page", "page.txt", "page.bin"}, 1,
+     "page.txt:1:9: carriage return: the file must have plain LF line ends"},
+    {"a sequence with no text-mode meaning", {{"rgb.ans", "ab\x1b[38;2;255;0;0mX"}}, "artpng", {"art", "rgb.ans", "rgb.png"}, 1,
+     "rgb.ans: byte 2: ESC[38;2;255;0;0m: SGR 38 has no text-mode colour or attribute"},
+    {"an XBin with its own font", {{"font.xb", std::string("XBIN\x1a\x02\x00\x01\x00\x10\x02", 11) + std::string(4096, '\0') + "a\x07b\x07"}},
+     "artpng", {"art", "font.xb", "font.png"}, 1,
+     "font.xb: the XBin file carries its own font; the tools draw with the standard VGA font only"},
+    {"a page count of 00", {}, "artc", {"compile", ProgramsDir + "/strip280/art/strip.txt", "strip280", "00", "out.cpp"}, 2,
+     "artc: the page count must be a whole number from 1 to 99, not '00'"},
+    {"a view offset of 12abc", {}, "artpng", {"view", ProgramsDir + "/strip280/art/strip.txt", "12abc", "v.png"}, 2,
+     "artpng: the view offset must be a whole number from 0 to 200, not '12abc'"},
+    {"a view offset of 2147483647", {}, "artpng", {"view", ProgramsDir + "/strip280/art/strip.txt", "2147483647", "v.png"}, 2,
+     "artpng: the view offset must be a whole number from 0 to 200, not '2147483647'"},
+    {"a program name that is no identifier", {}, "artc", {"compile", ProgramsDir + "/strip280/art/strip.txt", "a\"b", "4", "out.cpp"}, 2,
+     "artc: the program name must be lower-case letters, digits and '_', not 'a\"b'"},
+    {"no command", {}, "artc", {}, 2, "artc: no command"},
+    {"an unknown command", {}, "artc", {"frob"}, 2, "artc: unknown command 'frob'"},
+    {"too many arguments", {}, "artc", {"export-page", "a", "b", "c"}, 2, "artc: export-page takes 2 arguments, not 3"},
+    {"an unknown option", {}, "artpng", {"--sharp", "page", "a", "b"}, 2, "artpng: unknown option '--sharp'"},
+    {"a letter spacing of 10", {}, "artpng", {"--letter-spacing", "10", "page", "a", "b"}, 2, "artpng: --letter-spacing is 8 or 9, not '10'"},
+    {"an export name with no format", {{"page.txt", GoodPage}}, "artc", {"export-page", "page.txt", "page.png"}, 1,
+     "page.png: the name must end in .bin, .ans or .xb"},
+    {"an output that is a directory", {{"page.ans", GoodAns()}}, "artc", {"import", "page.ans", "."}, 1, ".: is a directory"},
+    {"an output in a missing directory", {{"page.ans", GoodAns()}}, "artc", {"import", "page.ans", "no/page.txt"}, 1,
+     "no/page.txt: cannot create a file in no: No such file or directory"},
+};
+
+TEST(HostileInput, EachGivesAClearResultAndLeavesEveryFileAsItWas) {
+    for (const Hostile& c : HostileCases) {
+        TempFolder folder("hostile");
+        for (const auto& [name, bytes] : c.files) Spit(folder / name, bytes);
+        const auto before = folder.Names();
+        const std::string tool = std::string(c.tool) == "artc" ? ARTC_PATH : ARTPNG_PATH;
+        if (tool.empty()) continue;  // the picture tool is built only where zlib is
+        const ToolResult result = RunTool(tool, c.args, folder.Path(), c.input);
+        EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.err;
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.message) << c.what;
+        EXPECT_EQ(result.err.find_first_of("\x1b\x07\r"), std::string::npos) << c.what << ": a control character reached the terminal";
+        EXPECT_EQ(folder.Names(), before) << c.what << ": a file was left or removed";
+        for (const auto& [name, bytes] : c.files) EXPECT_EQ(Slurp(folder / name), bytes) << c.what << ": " << name << " changed";
+    }
+}
+
+class Destination : public ::testing::Test {
+protected:
+    TempFolder folder_{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    void SetUp() override { Spit(folder_ / "good.ans", GoodAns()); }
+    ToolResult Import(const std::string& out, const std::string& like = "") {
+        std::vector<std::string> args = {"import", "good.ans", out};
+        if (!like.empty()) args.push_back(like);
+        return RunTool(ARTC_PATH, args, folder_.Path());
+    }
+};
+
+TEST_F(Destination, ASymlinkAtATemporaryNameIsNeitherFollowedNorRemoved) {
+    Spit(folder_ / "victim.txt", "victim\n");
+    fs::create_symlink("victim.txt", folder_ / "page.txt.tmp");
+    Spit(folder_ / "page.txt", GoodPage);
+    ASSERT_EQ(Import("page.txt", "page.txt").status, 0);
+    EXPECT_EQ(Slurp(folder_ / "victim.txt"), "victim\n");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "page.txt.tmp"));
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"good.ans", "page.txt", "page.txt.tmp", "victim.txt"}));
+}
+
+TEST_F(Destination, KeepsItsPermissionBits) {
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
+        Spit(folder_ / "page.txt", GoodPage);
+        fs::permissions(folder_ / "page.txt", mode);
+        ASSERT_EQ(Import("page.txt").status, 0);
+        EXPECT_EQ(fs::status(folder_ / "page.txt").permissions(), mode);
+    }
+}
+
+TEST_F(Destination, KeepsItsOwnerWhereTheUserMayKeepIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    Spit(folder_ / "page.txt", GoodPage);
+    ASSERT_EQ(::chown((folder_ / "page.txt").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(Import("page.txt").status, 0);
+    struct stat status {};
+    ASSERT_EQ(::stat((folder_ / "page.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+}
+
+TEST_F(Destination, ASymlinkStaysASymlinkAndItsTargetIsReplaced) {
+    fs::create_directories(folder_ / "art");
+    Spit(folder_ / "art/page.txt", "old\n");
+    fs::create_symlink("art/page.txt", folder_ / "link.txt");
+    fs::create_symlink("art/new.txt", folder_ / "dangling.txt");
+    ASSERT_EQ(Import("link.txt").status, 0);
+    ASSERT_EQ(Import("dangling.txt").status, 0);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.txt"));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "dangling.txt"));
+    EXPECT_EQ(Slurp(folder_ / "art/page.txt").substr(0, 7), "title: ");
+    EXPECT_EQ(Slurp(folder_ / "art/new.txt"), Slurp(folder_ / "art/page.txt"));
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"art", "dangling.txt", "good.ans", "link.txt"}));
+}
+
+TEST_F(Destination, AHardLinkedDestinationIsReplacedAndItsOtherNameKeepsTheOldFile) {
+    Spit(folder_ / "page.txt", "old\n");
+    fs::create_hard_link(folder_ / "page.txt", folder_ / "other.txt");
+    ASSERT_EQ(Import("page.txt").status, 0);
+    EXPECT_EQ(Slurp(folder_ / "other.txt"), "old\n");
+    EXPECT_NE(Slurp(folder_ / "page.txt"), "old\n");
+}
+
+TEST_F(Destination, ParallelRunsOntoOnePageEachLeaveACompletePage) {
+    Spit(folder_ / "page.txt", GoodPage);
+    for (int round = 0; round < 10; ++round) {
+        std::vector<pid_t> children;
+        for (int run = 0; run < 4; ++run) {
+            const pid_t child = fork();
+            if (child == 0) _exit(RunTool(ARTC_PATH, {"import", "good.ans", "page.txt", "page.txt"}, folder_.Path()).status);
+            children.push_back(child);
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        EXPECT_NO_THROW(art::ParsePageSource(Slurp(folder_ / "page.txt"), "page.txt")) << "round " << round;
+    }
+}
+
+TEST_F(Destination, DashIsStandardInputAndStandardOutput) {
+    const ToolResult page = RunTool(ARTC_PATH, {"import", "-", "-"}, folder_.Path(), GoodAns());
+    ASSERT_EQ(page.status, 0) << page.err;
+    EXPECT_EQ(page.out, art::WritePageSource(art::ParsePageSource(page.out, "out")));
+    const ToolResult ans = RunTool(ARTC_PATH, {"export-page", "-", "-"}, folder_.Path(), page.out);
+    ASSERT_EQ(ans.status, 0) << ans.err;
+    EXPECT_EQ(ans.out.substr(0, 4), "\x1b[0m");
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"good.ans"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, APictureIsNotWrittenToATerminal) {
+    if (std::string(ARTPNG_PATH).empty()) GTEST_SKIP() << "artpng is not built (no zlib)";
+    int controller = -1, terminal = -1;
+    if (::openpty(&controller, &terminal, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminal here";
+    TempFolder folder("terminal");
+    const ToolResult result = RunTool(ARTPNG_PATH, {"page", Page1, "-"}, folder.Path(), "", terminal);
+    ::close(terminal);
+    ::close(controller);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "standard output: is a terminal; a PNG goes to a file or a pipe\n");
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
+    TempFolder folder("command-line");
+    for (const std::string& tool : {std::string(ARTC_PATH), std::string(ARTPNG_PATH)}) {
+        if (tool.empty()) continue;
+        const std::string name = fs::path(tool).filename().string();
+        const ToolResult help = RunTool(tool, {"--help"}, folder.Path());
+        EXPECT_EQ(help.status, 0) << name;
+        EXPECT_EQ(help.out.substr(0, 7 + name.size()), "usage: " + name) << name;
+        EXPECT_EQ(help.err, "") << name;
+        const ToolResult version = RunTool(tool, {"--version"}, folder.Path());
+        EXPECT_EQ(version.status, 0) << name;
+        EXPECT_EQ(version.out, name + " " + ART_TOOLS_VERSION + "\n") << name;
+        // A bad command line: the message, the usage lines and a pointer to --help, all on standard error.
+        const ToolResult bad = RunTool(tool, {"--frob"}, folder.Path());
+        EXPECT_EQ(bad.status, 2) << name;
+        EXPECT_EQ(bad.out, "") << name;
+        EXPECT_NE(bad.err.find("\nusage: " + name), std::string::npos) << name;
+        EXPECT_NE(bad.err.find("(" + name + " --help tells more)\n"), std::string::npos) << name;
+    }
+}
+
+}  // namespace
