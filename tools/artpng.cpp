@@ -9,6 +9,7 @@
 #include "tools/art/file_io.h"
 #include "tools/art/page_parser.h"
 #include "tools/art/strip_compose.h"
+#include "tools/art/font_files.h"
 #include "tools/art/text_picture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tools/art/png_file.h"
-#include "tools/art/psf_font.h"
+#include "tools/art/font_files.h"
 #include "art_fixture.h"
 #include "tool_run.h"
 #include "tools/art/art_error.h"

@@ -1,7 +1,5 @@
 #include "tools/art/psf_font.h"
 
-#include <zlib.h>
-
 #include <map>
 #include <optional>
 
@@ -17,22 +15,6 @@ struct ConsoleFont {
     std::vector<Glyph> glyphs;
     std::map<char32_t, std::size_t> glyphOf;  // the first glyph named for each code point
 };
-
-std::string ReadMaybeGzipped(const std::string& path) {
-    gzFile in = gzopen(path.c_str(), "rb");
-    if (!in) throw ArtError(path, "cannot open the font");
-    std::string bytes;
-    char buffer[16384];
-    int got = 0;
-    // Console fonts are a few kilobytes; a larger file is no font of theirs.
-    constexpr std::size_t MaxFontBytes = 1u << 20;
-    while (bytes.size() <= MaxFontBytes && (got = gzread(in, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
-    const bool failed = got < 0;
-    gzclose(in);
-    if (failed) throw ArtError(path, "cannot read the font");
-    if (bytes.size() > MaxFontBytes) throw ArtError(path, "larger than 1 MiB: not a console font");
-    return bytes;
-}
 
 std::uint32_t Word32(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -84,8 +66,7 @@ void ReadPsf2Table(ConsoleFont& font, const std::string& bytes, std::size_t at) 
     }
 }
 
-ConsoleFont LoadConsoleFont(const std::string& path) {
-    const std::string bytes = ReadMaybeGzipped(path);
+ConsoleFont ParseConsoleFont(const std::string& path, const std::string& bytes) {
     ConsoleFont font;
     if (bytes.size() >= 4 && static_cast<std::uint8_t>(bytes[0]) == 0x36 && static_cast<std::uint8_t>(bytes[1]) == 0x04) {
         const auto mode = static_cast<std::uint8_t>(bytes[2]);
@@ -122,9 +103,9 @@ char32_t NearForm(char32_t codePoint) {
 
 }  // namespace
 
-Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles) {
+Cp437Font Cp437FontFromPsf(const std::vector<PsfBytes>& fontFiles) {
     std::vector<ConsoleFont> fonts;
-    for (const std::string& path : fontFiles) fonts.push_back(LoadConsoleFont(path));
+    for (const PsfBytes& file : fontFiles) fonts.push_back(ParseConsoleFont(file.name, file.bytes));
     Cp437Font result;
     std::string missing;
     for (int byte = 1; byte < 255; ++byte) {
@@ -139,7 +120,7 @@ Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles) {
         }
     }
     // 00h, 20h and FFh stay blank.
-    if (!missing.empty()) throw ArtError(fontFiles.empty() ? "font" : fontFiles.front(), "no glyph for characters" + missing);
+    if (!missing.empty()) throw ArtError(fontFiles.empty() ? "font" : fontFiles.front().name, "no glyph for characters" + missing);
     return result;
 }
 

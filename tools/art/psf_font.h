@@ -1,5 +1,7 @@
-// An 8 x 16 code page 437 font taken from PC console fonts (PSF 1 or 2,
-// gzip-compressed or not) through their Unicode tables.
+// An 8 x 16 code page 437 font taken from PC console fonts (PSF 1 or 2)
+// through their Unicode tables. Reading the font files (gzip-compressed or
+// not) is font_files.h's; this part works on their bytes, so that a build
+// without zlib (the browser build's font step) shares it.
 #pragma once
 
 #include <array>
@@ -18,10 +20,16 @@ struct Cp437Font {
     std::array<Glyph, 256> glyphs{};
 };
 
+// A console font's bytes, inflated, and the name its messages give.
+struct PsfBytes {
+    std::string name;
+    std::string bytes;
+};
+
 // Each code page 437 character takes its glyph from the first font that has
 // one for its Unicode form (or a near form: U+25B6 for U+25BA, U+25C0 for
-// U+25C4). Throws ArtError when a font cannot be read, is not 8 x 16, or no
-// font has some character.
-Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles);
+// U+25C4); 00h, 20h and FFh stay blank. Throws ArtError when a font is not
+// PSF, is not 8 x 16, has no Unicode table, or no font has some character.
+Cp437Font Cp437FontFromPsf(const std::vector<PsfBytes>& fonts);
 
 }  // namespace art
