@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tool_run.h"
+#include "tests/art/tool_run.h"
 #include "tools/art/sauce.h"
 
 namespace {
