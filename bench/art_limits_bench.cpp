@@ -94,20 +94,24 @@ int main() {
             continue;
         }
         runs.push_back({ARTC_PATH, {"import", input.name, "out.txt"}, input.what});
-        if (std::string(ARTPNG_PATH).size() > 0) runs.push_back({ARTPNG_PATH, {"art", input.name, "out.png"}, input.what});
+        if (std::string(ARTPNG_PATH).size() > 0)
+            runs.push_back({ARTPNG_PATH, {"art", input.name, "out.png"}, input.what});
     }
-    runs.push_back({ARTC_PATH, {"compile", programs + "/strip280/art/strip.txt", "strip280", "4", "out.cpp"}, "the strip280 art"});
+    runs.push_back(
+        {ARTC_PATH, {"compile", programs + "/strip280/art/strip.txt", "strip280", "4", "out.cpp"}, "the strip280 art"});
     if (std::string(ARTPNG_PATH).size() > 0) {
         runs.push_back({ARTPNG_PATH, {"strip", programs + "/strip280/art/strip.txt", "out.png"}, "the strip280 art"});
     }
-    if (UnderAddressSanitizer) std::printf("(built with AddressSanitizer: memory and time are the sanitizer's, not the tools')\n");
+    if (UnderAddressSanitizer)
+        std::printf("(built with AddressSanitizer: memory and time are the sanitizer's, not the tools')\n");
     std::printf("%-46s %-28s %6s %8s %9s\n", "input", "command", "status", "seconds", "peak MB");
     double slowest = 0;
     long largest = 0;
     for (const Run& run : runs) {
         const ToolResult result = RunTool(run.tool, run.args, folder.Path());
         const std::string command = std::filesystem::path(run.tool).filename().string() + " " + run.args[0];
-        std::printf("%-46s %-28s %6d %8.2f %9.1f\n", run.what, command.c_str(), result.status, result.seconds, result.peakKilobytes / 1024.0);
+        std::printf("%-46s %-28s %6d %8.2f %9.1f\n", run.what, command.c_str(), result.status, result.seconds,
+                    result.peakKilobytes / 1024.0);
         slowest = std::max(slowest, result.seconds);
         largest = std::max(largest, result.peakKilobytes);
     }

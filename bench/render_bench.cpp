@@ -130,8 +130,7 @@ private:
 
 // Presses Right to the right end and Left back to offset 0, then Esc. The
 // last step each way may be clamped short, as the viewer clamps it.
-Figures Sweep(void (*program)(), int stepsToTheEnd, int panStep, terminal::ColourDepth depth, int columns,
-              int rows) {
+Figures Sweep(void (*program)(), int stepsToTheEnd, int panStep, terminal::ColourDepth depth, int columns, int rows) {
     std::vector<std::uint16_t> keys(static_cast<std::size_t>(stepsToTheEnd), RightKey);
     keys.insert(keys.end(), static_cast<std::size_t>(stepsToTheEnd), LeftKey);
     keys.push_back(EscKey);

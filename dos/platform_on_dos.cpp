@@ -13,8 +13,8 @@ namespace pc {
 static_assert(sizeof(Registers) == 20, "interrupt_call.S knows this layout");
 static_assert(offsetof(Registers, ax) == 0 && offsetof(Registers, bx) == 2 && offsetof(Registers, cx) == 4 &&
                   offsetof(Registers, dx) == 6 && offsetof(Registers, si) == 8 && offsetof(Registers, di) == 10 &&
-                  offsetof(Registers, bp) == 12 && offsetof(Registers, ds) == 14 &&
-                  offsetof(Registers, es) == 16 && offsetof(Registers, flags) == 18,
+                  offsetof(Registers, bp) == 12 && offsetof(Registers, ds) == 14 && offsetof(Registers, es) == 16 &&
+                  offsetof(Registers, flags) == 18,
               "interrupt_call.S knows this layout");
 
 void CallInterrupt(std::uint8_t vector, Registers& regs) {

@@ -43,7 +43,8 @@ bool Machine::DequeueKey(std::uint16_t& keyCode, bool remove) {
 
 void Machine::CtrlBreak() {
     SetWord(pc::BiosDataSegment, pc::BdaKeyBufferHead, Word(pc::BiosDataSegment, pc::BdaKeyBufferTail));
-    SetByte(pc::BiosDataSegment, pc::BdaBreakFlag, static_cast<std::uint8_t>(Byte(pc::BiosDataSegment, pc::BdaBreakFlag) | 0x80));
+    SetByte(pc::BiosDataSegment, pc::BdaBreakFlag,
+            static_cast<std::uint8_t>(Byte(pc::BiosDataSegment, pc::BdaBreakFlag) | 0x80));
     raiseInterrupt(*this, pc::CtrlBreakVector);
     QueueKey(0x0000);  // the key code of Ctrl-Break
 }
@@ -69,9 +70,7 @@ void Machine::KeyboardBios(pc::Registers& regs) {
                 regs.flags = static_cast<std::uint16_t>(regs.flags | pc::Registers::ZeroFlag);
             }
             break;
-        default:
-            RecordUnserved(pc::KeyboardService, regs);
-            break;
+        default: RecordUnserved(pc::KeyboardService, regs); break;
     }
 }
 

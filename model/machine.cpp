@@ -32,7 +32,9 @@ std::uint8_t* ZeroedMemory() {
 }  // namespace
 
 Machine::Machine(const PowerOn& powerOn)
-    : raiseInterrupt(RaiseThroughTable), endProcess(ThrowProcessEnded), memory_(ZeroedMemory()),
+    : raiseInterrupt(RaiseThroughTable),
+      endProcess(ThrowProcessEnded),
+      memory_(ZeroedMemory()),
       fontService_(powerOn.fontService) {
     for (int vector = 0; vector < 256; ++vector) SetVector(static_cast<std::uint8_t>(vector), BiosIret);
     SetByte(BiosIret.segment, BiosIret.offset, 0xCF);

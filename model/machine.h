@@ -28,9 +28,9 @@ struct Access {
     enum Kind { Interrupt, MemoryRead, MemoryWrite, PortIn, PortOut, InterruptFlag } kind = Interrupt;
     std::uint16_t segment = 0;  // memory: where
     std::uint16_t offset = 0;
-    std::size_t count = 0;      // memory: how many bytes
-    std::uint16_t port = 0;     // ports
-    std::uint8_t value = 0;     // port value, interrupt vector, or 1/0 for STI/CLI
+    std::size_t count = 0;                // memory: how many bytes
+    std::uint16_t port = 0;               // ports
+    std::uint8_t value = 0;               // port value, interrupt vector, or 1/0 for STI/CLI
     const pc::Registers* regs = nullptr;  // interrupt: registers on entry
 };
 

@@ -39,7 +39,8 @@ std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
 
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
     model::Machine& machine = Running();
-    machine.Notify({.kind = model::Access::MemoryWrite, .segment = segment, .offset = offset, .count = 1, .value = value});
+    machine.Notify(
+        {.kind = model::Access::MemoryWrite, .segment = segment, .offset = offset, .count = 1, .value = value});
     machine.CheckMemoryAccess(segment, offset, 1, true);
     machine.SetByte(segment, offset, value);
     machine.ChangedScreen();
@@ -57,8 +58,7 @@ void PokeBytes(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* 
     model::Machine& machine = Running();
     machine.Notify({.kind = model::Access::MemoryWrite, .segment = segment, .offset = offset, .count = count});
     machine.CheckMemoryAccess(segment, offset, count, true);
-    for (std::size_t i = 0; i < count; ++i)
-        machine.SetByte(segment, static_cast<std::uint16_t>(offset + i), bytes[i]);
+    for (std::size_t i = 0; i < count; ++i) machine.SetByte(segment, static_cast<std::uint16_t>(offset + i), bytes[i]);
     machine.ChangedScreen();
 }
 

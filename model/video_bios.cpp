@@ -41,8 +41,8 @@ void Machine::SetMode(std::uint8_t mode) {
 }
 
 void Machine::SetCursor(int row, int column) {
-    SetWord(pc::BiosDataSegment, pc::BdaCursorPage0, pc::Registers::Word(static_cast<std::uint8_t>(row),
-                                                                         static_cast<std::uint8_t>(column)));
+    SetWord(pc::BiosDataSegment, pc::BdaCursorPage0,
+            pc::Registers::Word(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)));
     const std::uint16_t address = static_cast<std::uint16_t>(row * Columns() + column);
     crtc_[pc::CrtcCursorHigh] = static_cast<std::uint8_t>(address >> 8);
     crtc_[pc::CrtcCursorLow] = static_cast<std::uint8_t>(address & 0xFF);
@@ -72,8 +72,8 @@ void Machine::ScrollUp(int lines, std::uint8_t attribute, int top, int left, int
     for (int row = top; row <= bottom; ++row) {
         const int from = row + lines;
         for (int column = left; column <= right; ++column) {
-            const std::uint16_t cell = from <= bottom ? Cell(segment, from, column)
-                                                      : pc::Registers::Word(attribute, ' ');
+            const std::uint16_t cell =
+                from <= bottom ? Cell(segment, from, column) : pc::Registers::Word(attribute, ' ');
             SetWord(segment, static_cast<std::uint16_t>(2 * (row * Columns() + column)), cell);
         }
     }
@@ -86,13 +86,18 @@ void Machine::Teletype(std::uint8_t character) {
     int column = pc::Registers::Low(cursor);
     switch (character) {
         case 0x07: ++beeps_; return;
-        case 0x08: if (column > 0) --column; break;
+        case 0x08:
+            if (column > 0) --column;
+            break;
         case 0x0D: column = 0; break;
         case 0x0A: ++row; break;
         default: {
             const std::uint8_t attribute = pc::Registers::High(Cell(DisplayedSegment(), row, column));
             PutCell(row, column, character, attribute);
-            if (++column >= Columns()) { column = 0; ++row; }
+            if (++column >= Columns()) {
+                column = 0;
+                ++row;
+            }
             break;
         }
     }
@@ -149,8 +154,8 @@ void Machine::VideoBios(pc::Registers& regs) {
         case video::Teletype: Teletype(regs.al()); break;
         case video::GetMode:
             regs.ax = pc::Registers::Word(static_cast<std::uint8_t>(Columns()), VideoMode());
-            regs.bx = static_cast<std::uint16_t>((regs.bx & 0x00FF) |
-                                                 (Byte(pc::BiosDataSegment, pc::BdaActivePage) << 8));
+            regs.bx =
+                static_cast<std::uint16_t>((regs.bx & 0x00FF) | (Byte(pc::BiosDataSegment, pc::BdaActivePage) << 8));
             break;
         case video::Font:
             if (regs.al() != video::FontInformation) {
@@ -161,16 +166,14 @@ void Machine::VideoBios(pc::Registers& regs) {
             // as they were, which is how the model serves it there.
             if (fontService_) {
                 regs.cx = Byte(pc::BiosDataSegment, pc::BdaCharHeight);
-                regs.dx = static_cast<std::uint16_t>((regs.dx & 0xFF00) |
-                                                     Byte(pc::BiosDataSegment, pc::BdaRowsLessOne));
+                regs.dx =
+                    static_cast<std::uint16_t>((regs.dx & 0xFF00) | Byte(pc::BiosDataSegment, pc::BdaRowsLessOne));
                 const pc::FarPointer font = Vector(0x1F);
                 regs.es = font.segment;
                 regs.bp = font.offset;
             }
             break;
-        default:
-            RecordUnserved(pc::VideoService, regs);
-            break;
+        default: RecordUnserved(pc::VideoService, regs); break;
     }
 }
 

@@ -35,7 +35,8 @@ Utf8 EncodeUtf8(char32_t codePoint) {
 struct GlyphTable {
     std::array<Utf8, 256> glyphs;
     GlyphTable() {
-        for (int byte = 0; byte < 256; ++byte) glyphs[byte] = EncodeUtf8(Cp437CodePoint(static_cast<std::uint8_t>(byte)));
+        for (int byte = 0; byte < 256; ++byte)
+            glyphs[byte] = EncodeUtf8(Cp437CodePoint(static_cast<std::uint8_t>(byte)));
     }
 };
 

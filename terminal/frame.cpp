@@ -7,7 +7,8 @@
 namespace terminal {
 
 bool BlankFromCursor(const Frame& frame) {
-    const int start = std::clamp(frame.cursorRow, 0, FrameRows) * FrameColumns + std::clamp(frame.cursorColumn, 0, FrameColumns - 1);
+    const int start =
+        std::clamp(frame.cursorRow, 0, FrameRows) * FrameColumns + std::clamp(frame.cursorColumn, 0, FrameColumns - 1);
     for (int index = start; index < FrameColumns * FrameRows; ++index)
         if (!BlankCharacter(CharacterOf(frame.cells[static_cast<std::size_t>(index)]))) return false;
     return true;

@@ -41,7 +41,9 @@ inline CellWord MakeCell(std::uint8_t character, std::uint8_t attribute) {
 // (character 00h, 20h or FFh: no foreground shows).
 bool BlankFromCursor(const Frame& frame);
 
-inline bool BlankCharacter(std::uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
+inline bool BlankCharacter(std::uint8_t character) {
+    return character == 0x00 || character == 0x20 || character == 0xFF;
+}
 
 // The screen as the machine shows it now. Columns and rows past the mode's
 // size are black blanks; a graphics mode shows a black screen. The cursor is

@@ -16,8 +16,10 @@ constexpr KeyCode TabKey = 0x0F09;
 constexpr KeyCode ShiftTabKey = 0x0F00;
 
 // Keys with no character: the cursor block and the function keys.
+// clang-format off
 enum class NamedKey { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
                       F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 };
+// clang-format on
 
 // Modifier bits as terminals encode them (their parameter less one).
 constexpr int ShiftModifier = 1;

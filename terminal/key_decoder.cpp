@@ -66,10 +66,12 @@ bool NamedByLetter(std::uint8_t final, NamedKey& key) {
 // The number of a "CSI n ~" key (vt220 style).
 bool NamedByNumber(int number, NamedKey& key) {
     switch (number) {
-        case 1: case 7: key = NamedKey::Home; return true;
+        case 1:
+        case 7: key = NamedKey::Home; return true;
         case 2: key = NamedKey::Insert; return true;
         case 3: key = NamedKey::Delete; return true;
-        case 4: case 8: key = NamedKey::End; return true;
+        case 4:
+        case 8: key = NamedKey::End; return true;
         case 5: key = NamedKey::PageUp; return true;
         case 6: key = NamedKey::PageDown; return true;
         case 11: key = NamedKey::F1; return true;
@@ -183,7 +185,7 @@ std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& events) c
     if (at == held_.size()) return 0;
     const std::uint8_t final = held_[at];
     if (final < 0x40 || final > 0x7E) return at;  // broken off: drop it, the byte starts afresh
-    const bool plain = parametersEnd == at;  // no intermediates
+    const bool plain = parametersEnd == at;       // no intermediates
     const Parameters parameters = ParseParameters(held_.data() + 2, held_.data() + parametersEnd);
     if (!plain || !parameters.valid) return at + 1;
 

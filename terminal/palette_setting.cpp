@@ -20,7 +20,10 @@ std::string VgaPaletteBytes() {
     std::string out = "\x1b]4";
     for (int entry = 0; entry < 16; ++entry) {
         const int pc = (entry & 8) | palette::AnsiOfPc[static_cast<std::size_t>(entry & 7)];
-        out.append(";").append(std::to_string(entry)).append(";").append(Spec(palette::Vga[static_cast<std::size_t>(pc)]));
+        out.append(";")
+            .append(std::to_string(entry))
+            .append(";")
+            .append(Spec(palette::Vga[static_cast<std::size_t>(pc)]));
     }
     return out + "\x1b\\";
 }

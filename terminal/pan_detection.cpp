@@ -15,7 +15,8 @@ int CellsInPlace(std::span<const ShownCell> shown, std::span<const std::uint16_t
     for (int row = 0; row < rows; ++row) {
         const std::size_t base = static_cast<std::size_t>(row * stride);
         for (int column = first; column < last; ++column)
-            count += shown[base + static_cast<std::size_t>(column + shift)] == wanted[base + static_cast<std::size_t>(column)];
+            count += shown[base + static_cast<std::size_t>(column + shift)] ==
+                     wanted[base + static_cast<std::size_t>(column)];
     }
     return count;
 }

@@ -19,7 +19,6 @@ constexpr int MaxPanShift = 40;
 // row. Returns the shift s (content moved s columns left when s > 0, -s
 // columns right when s < 0) that puts more cells of wanted in place than
 // showing it unshifted does, or 0 when none does.
-int DetectPan(std::span<const ShownCell> shown, std::span<const std::uint16_t> wanted, int stride, int width,
-              int rows);
+int DetectPan(std::span<const ShownCell> shown, std::span<const std::uint16_t> wanted, int stride, int width, int rows);
 
 }  // namespace terminal

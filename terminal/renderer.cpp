@@ -158,8 +158,7 @@ void Renderer::PaintRow(const Frame& frame, int row, std::string& out) {
 }
 
 bool Renderer::RewriteGap(const Frame& frame, int row, int column, std::string& out) {
-    if (screen_.cursorRow != row || screen_.cursorColumn < 0 || screen_.cursorColumn >= column ||
-        !screen_.penKnown)
+    if (screen_.cursorRow != row || screen_.cursorColumn < 0 || screen_.cursorColumn >= column || !screen_.penKnown)
         return false;
     std::string move;
     AppendCursorMove(move, screen_.cursorRow, screen_.cursorColumn, row, column);

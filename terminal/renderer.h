@@ -72,8 +72,8 @@ private:
     ColourDepth depth_;
     int terminalColumns_ = FrameColumns;
     int terminalRows_ = FrameRows;
-    int width_ = FrameColumns;   // frame columns that fit on the terminal
-    int height_ = FrameRows;     // frame rows that fit on the terminal
+    int width_ = FrameColumns;  // frame columns that fit on the terminal
+    int height_ = FrameRows;    // frame rows that fit on the terminal
     bool valid_ = false;
     bool cursorVisible_ = true;  // as the terminal shows it; unknown counts as visible
     Screen screen_;

@@ -24,14 +24,14 @@ int wakePipe[2] = {-1, -1};
 // Every signal whose default action ends the process, but SIGINT (Ctrl-Break)
 // and SIGKILL; the real-time ones are added at run time.
 constexpr int FixedEndingSignals[] = {
-    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,
+    SIGTERM,   SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,
 #ifdef SIGPWR
     SIGPWR,
 #endif
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
-    SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+    SIGSEGV,   SIGBUS, SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,
 };
 constexpr int FlagSignals[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
 
@@ -121,10 +121,22 @@ PendingSignals TakePendingSignals() {
         }
     }
     PendingSignals pending;
-    if (interruptRaised) { interruptRaised = 0; pending.interrupt = true; }
-    if (suspendRaised) { suspendRaised = 0; pending.suspend = true; }
-    if (resumedRaised) { resumedRaised = 0; pending.resumed = true; }
-    if (resizedRaised) { resizedRaised = 0; pending.resized = true; }
+    if (interruptRaised) {
+        interruptRaised = 0;
+        pending.interrupt = true;
+    }
+    if (suspendRaised) {
+        suspendRaised = 0;
+        pending.suspend = true;
+    }
+    if (resumedRaised) {
+        resumedRaised = 0;
+        pending.resumed = true;
+    }
+    if (resizedRaised) {
+        resizedRaised = 0;
+        pending.resized = true;
+    }
     return pending;
 }
 

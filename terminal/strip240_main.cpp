@@ -2,4 +2,6 @@
 #include "programs/strip240/strip240.h"
 #include "terminal/run_in_terminal.h"
 
-int main() { return terminal::RunInTerminal("strip240", [] { Strip240Main(); }); }
+int main() {
+    return terminal::RunInTerminal("strip240", [] { Strip240Main(); });
+}

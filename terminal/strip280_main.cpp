@@ -2,4 +2,6 @@
 #include "programs/strip280/strip280.h"
 #include "terminal/run_in_terminal.h"
 
-int main() { return terminal::RunInTerminal("strip280", [] { Strip280Main(); }); }
+int main() {
+    return terminal::RunInTerminal("strip280", [] { Strip280Main(); });
+}

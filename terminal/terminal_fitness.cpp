@@ -9,8 +9,7 @@ bool DumbTerminal(const char* term) {
     return name.empty() || name == "dumb";
 }
 
-std::optional<std::string> TextProblem(const char* term, const TerminalAnswers& answers,
-                                       CursorAddressing addressing) {
+std::optional<std::string> TextProblem(const char* term, const TerminalAnswers& answers, CursorAddressing addressing) {
     const std::string name = term != nullptr ? term : "";
     if (DumbTerminal(term))
         return "the terminal (TERM=" + (name.empty() ? std::string("unset") : name) +

@@ -20,8 +20,7 @@ bool DumbTerminal(const char* term);
 // on standard error (after "program: "), naming what is needed and how to
 // get it. addressing: what terminfo says of TERM (looked at only when the
 // terminal did not answer).
-std::optional<std::string> TextProblem(const char* term, const TerminalAnswers& answers,
-                                       CursorAddressing addressing);
+std::optional<std::string> TextProblem(const char* term, const TerminalAnswers& answers, CursorAddressing addressing);
 
 struct ColourChoice {
     ColourDepth depth = ColourDepth::Ansi16;

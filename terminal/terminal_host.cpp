@@ -56,8 +56,8 @@ std::string TerminalHost::PutBackBytes() const {
 void TerminalHost::UpdateEmergencyBytes() { SetEmergencyBytes(EmergencyResetBytes() + PutBackBytes()); }
 
 void TerminalHost::HandBackBlankRows(const Frame& frame) {
-    if (frame.cursorRow >= std::min(size_.rows, FrameRows) || frame.cursorColumn >= std::min(size_.columns, FrameColumns) ||
-        !BlankFromCursor(frame))
+    if (frame.cursorRow >= std::min(size_.rows, FrameRows) ||
+        frame.cursorColumn >= std::min(size_.columns, FrameColumns) || !BlankFromCursor(frame))
         return;
     // Erased with the terminal's own colours, so that the shell carries on
     // in them whatever the theme; the rows above the cursor stay as drawn.
@@ -150,9 +150,7 @@ void TerminalHost::Handle(model::Machine& machine, const InputEvent& event) {
             machine.CtrlBreak();
             keysGiven_ = true;
             break;
-        case InputEvent::Suspend:
-            Suspend(true);
-            break;
+        case InputEvent::Suspend: Suspend(true); break;
     }
 }
 
@@ -185,8 +183,8 @@ void TerminalHost::TakeTerminal() {
     if (TooSmall(size_) && (!sizeRequested_ || sizeGranted_)) {
         if (!sizeRequested_) sizeBeforeRequest_ = size_;
         sizeRequested_ = true;
-        device_.Write(WindowSizeRequest(
-            {std::max(size_.columns, NeededSize.columns), std::max(size_.rows, NeededSize.rows)}));
+        device_.Write(
+            WindowSizeRequest({std::max(size_.columns, NeededSize.columns), std::max(size_.rows, NeededSize.rows)}));
     }
     UpdateEmergencyBytes();
 }

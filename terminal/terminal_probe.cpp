@@ -41,7 +41,10 @@ bool TerminalAnswers::PaletteRead() const {
 std::string ProbeQueries(bool strings) {
     // Save the cursor, report it, write a two-byte character and report it
     // again; then put the cursor back and erase what the character drew.
-    std::string queries = "\x1b" "7\x1b[6n\xc3\xa9\x1b[6n\x1b" "8\x1b[K";
+    std::string queries =
+        "\x1b"
+        "7\x1b[6n\xc3\xa9\x1b[6n\x1b"
+        "8\x1b[K";
     if (strings) {
         // A direct colour set and read back, then reset.
         queries += "\x1b[48:2::1:2:3m\x1bP$qm\x1b\\\x1b[0m";
@@ -96,9 +99,9 @@ std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
         }
         const char final = held_[at];
         const std::string parameters = held_.substr(2, at - 2);
-        const bool reply = (final == 'R' && cursorReports_ < 2 && parameters.find(';') != std::string::npos &&
-                            parameters[0] != '?') ||
-                           (final == 'c' && !parameters.empty() && parameters[0] == '?');
+        const bool reply =
+            (final == 'R' && cursorReports_ < 2 && parameters.find(';') != std::string::npos && parameters[0] != '?') ||
+            (final == 'c' && !parameters.empty() && parameters[0] == '?');
         if (reply)
             ControlSequence(parameters, final);
         else
@@ -166,8 +169,8 @@ void ProbeReplyReader::OperatingSystemCommand(const std::string& body) {
         if (afterIndex == std::string::npos) return;
         const std::size_t afterSpec = body.find(';', afterIndex + 1);
         const std::string index = body.substr(at, afterIndex - at);
-        const std::string spec = body.substr(afterIndex + 1, afterSpec == std::string::npos ? std::string::npos
-                                                                                              : afterSpec - afterIndex - 1);
+        const std::string spec = body.substr(
+            afterIndex + 1, afterSpec == std::string::npos ? std::string::npos : afterSpec - afterIndex - 1);
         if (Digits(index) && index.size() <= 3 && std::stoi(index) < 16 && SafeColourSpec(spec))
             answers_.palette[static_cast<std::size_t>(std::stoi(index))] = spec;
         if (afterSpec == std::string::npos) return;

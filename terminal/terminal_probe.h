@@ -16,9 +16,9 @@
 namespace terminal {
 
 struct TerminalAnswers {
-    bool deviceAttributes = false;         // the DA reply came: all replies are in
-    std::optional<int> testCharacterWidth; // columns "é" in UTF-8 took (1: UTF-8)
-    bool directColour = false;             // the direct colour set was echoed, or RGB/Tc known
+    bool deviceAttributes = false;          // the DA reply came: all replies are in
+    std::optional<int> testCharacterWidth;  // columns "é" in UTF-8 took (1: UTF-8)
+    bool directColour = false;              // the direct colour set was echoed, or RGB/Tc known
     // Palette entries 0-15 as the terminal gave them ("rgb:cdcd/cdcd/0000").
     std::array<std::optional<std::string>, 16> palette;
     bool PaletteRead() const;

@@ -10,8 +10,8 @@ namespace terminal {
 
 namespace {
 
-constexpr int LegacyMagic = 0432;   // 16-bit numbers
-constexpr int ExtendedMagic = 01036;  // 32-bit numbers
+constexpr int LegacyMagic = 0432;       // 16-bit numbers
+constexpr int ExtendedMagic = 01036;    // 32-bit numbers
 constexpr int CursorAddressIndex = 10;  // "cup" among the string capabilities
 constexpr std::size_t LargestEntry = 1 << 16;
 

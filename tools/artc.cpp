@@ -43,10 +43,12 @@ constexpr const char* Details =
     "\n"
     "Errors: \"file:line:column: what is wrong\", status 1, no output written.\n";
 
-void ExpectArguments(const std::vector<std::string>& args, std::size_t least, std::size_t most, const std::string& command) {
-    if (args.size() < least || args.size() > most) throw UsageError(command + " takes " + std::to_string(least) +
-                                                                   (most > least ? " or " + std::to_string(most) : "") +
-                                                                   " arguments, not " + std::to_string(args.size()));
+void ExpectArguments(const std::vector<std::string>& args, std::size_t least, std::size_t most,
+                     const std::string& command) {
+    if (args.size() < least || args.size() > most)
+        throw UsageError(command + " takes " + std::to_string(least) +
+                         (most > least ? " or " + std::to_string(most) : "") + " arguments, not " +
+                         std::to_string(args.size()));
 }
 
 std::string ExportFor(const CellGrid& cells, const ArtInfo& info, const std::string& out, const std::string& source) {
@@ -61,13 +63,15 @@ std::string ExportFor(const CellGrid& cells, const ArtInfo& info, const std::str
 int Compile(const std::vector<std::string>& args) {
     ExpectArguments(args, 4, 4, "compile");
     const std::string& program = args[1];
-    if (program.empty() || program.size() > 32 || program.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos ||
+    if (program.empty() || program.size() > 32 ||
+        program.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos ||
         (program[0] >= '0' && program[0] <= '9')) {
         throw UsageError("the program name must be lower-case letters, digits and '_', not '" + program + "'");
     }
     const auto pages = WholeNumber(args[2], 1, MaxStripPages);
     if (!pages) {
-        throw UsageError("the page count must be a whole number from 1 to " + std::to_string(MaxStripPages) + ", not '" + args[2] + "'");
+        throw UsageError("the page count must be a whole number from 1 to " + std::to_string(MaxStripPages) +
+                         ", not '" + args[2] + "'");
     }
     const Strip strip = LoadStrip(args[0], static_cast<int>(*pages));
     WriteOutput(args[3], PageRecordsSource(strip, program));
@@ -106,7 +110,8 @@ int ImportStrip(const std::vector<std::string>& args) {
     std::set<std::string> seen;
     for (const StripPage& page : strip.list.pages) {
         if (!seen.insert(page.file).second) {
-            throw ArtError(strip.list.file, page.line, 7, "page file '" + page.file + "' is listed twice; each page must be its own file");
+            throw ArtError(strip.list.file, page.line, 7,
+                           "page file '" + page.file + "' is listed twice; each page must be its own file");
         }
     }
     const std::vector<PageSource> pages = PagesFromStripArt(strip, art, args[0]);

@@ -7,9 +7,9 @@
 #include "tools/art/art_formats.h"
 #include "tools/art/command_line.h"
 #include "tools/art/file_io.h"
+#include "tools/art/font_files.h"
 #include "tools/art/page_parser.h"
 #include "tools/art/strip_compose.h"
-#include "tools/art/font_files.h"
 #include "tools/art/text_picture.h"
 
 namespace {
@@ -51,7 +51,8 @@ struct Picture {
 
 void Expect(const std::vector<std::string>& args, std::size_t count) {
     if (args.size() != count) {
-        throw UsageError(args[0] + " takes " + std::to_string(count - 1) + " arguments, not " + std::to_string(args.size() - 1));
+        throw UsageError(args[0] + " takes " + std::to_string(count - 1) + " arguments, not " +
+                         std::to_string(args.size() - 1));
     }
 }
 
@@ -78,7 +79,8 @@ Picture PictureOf(const std::vector<std::string>& args, const Choices& choices) 
         const long highest = std::max(0, strip.width - PageWidth);
         const auto offset = WholeNumber(args[2], 0, highest);
         if (!offset) {
-            throw UsageError("the view offset must be a whole number from 0 to " + std::to_string(highest) + ", not '" + args[2] + "'");
+            throw UsageError("the view offset must be a whole number from 0 to " + std::to_string(highest) + ", not '" +
+                             args[2] + "'");
         }
         return {ViewOfStrip(strip, static_cast<int>(*offset)), options, args[1]};
     }
@@ -124,7 +126,9 @@ int main(int argc, char** argv) {
         if (fonts.empty()) fonts = DefaultFonts;
         const Picture picture = PictureOf(args, choices);
         // A PNG's bytes would garble the terminal's state.
-        if (IsTerminal(args.back())) throw ArtError(args.back() == "-" ? "standard output" : args.back(), "is a terminal; a PNG goes to a file or a pipe");
+        if (IsTerminal(args.back()))
+            throw ArtError(args.back() == "-" ? "standard output" : args.back(),
+                           "is a terminal; a PNG goes to a file or a pipe");
         const IndexedImage image = DrawCells(picture.cells, LoadCp437Font(fonts), picture.options, picture.name);
         WriteOutput(args.back(), EncodePng(image));
         return 0;

@@ -20,7 +20,8 @@ inline art::PageSource EveryCellPage(const std::string& skipped = "") {
     int next = 0;
     for (std::size_t i = 0; i < page.cells.cells.size(); ++i) {
         while (skipped.find(static_cast<char>(next % 256)) != std::string::npos) ++next;
-        page.cells.cells[i] = art::Cell{static_cast<std::uint8_t>(next % 256), static_cast<std::uint8_t>((i * 7) % 128)};
+        page.cells.cells[i] =
+            art::Cell{static_cast<std::uint8_t>(next % 256), static_cast<std::uint8_t>((i * 7) % 128)};
         ++next;
     }
     page.legend = art::LegendForCells(page.cells, {});

@@ -22,7 +22,8 @@ struct Expected {
 };
 
 // A SAUCE record for an .ANS file: width, height, flags, and comment lines before it.
-std::string WithSauce(const std::string& art, int width, int height, std::uint8_t flags = 0, const std::vector<std::string>& comments = {}) {
+std::string WithSauce(const std::string& art, int width, int height, std::uint8_t flags = 0,
+                      const std::vector<std::string>& comments = {}) {
     SauceRecord record;
     record.info = {"snippet", "QuiNDAX", "VaNTiLORE", "20261218"};
     record.dataType = SauceCharacterData;
@@ -46,6 +47,7 @@ struct AnsCase {
     std::vector<Expected> cells;
 };
 
+// clang-format off
 const AnsCase AnsCases[] = {
     {"CR LF ends a line", "ab\r\ncd", 80, 2, {{0, 0, {'a', 0x07}}, {1, 1, {'d', 0x07}}, {0, 2, {' ', 0x07}}}},
     {"bold is the bright foreground", "\x1b[1;31mX\x1b[22mY", 80, 1, {{0, 0, {'X', 0x0C}}, {0, 1, {'Y', 0x04}}}},
@@ -75,6 +77,7 @@ const AnsCase AnsCases[] = {
     {"other control bytes are glyphs", "\x07\x08\x09\x01", 80, 1, {{0, 0, {0x07, 0x07}}, {0, 3, {0x01, 0x07}}}},
     {"a long number saturates", "\x1b[99999999999999999999B\x1b[1AX", 80, 20000, {{19999, 0, {'X', 0x07}}}},
 };
+// clang-format on
 
 TEST(AnsReader, EachSnippetGivesItsCells) {
     for (const AnsCase& c : AnsCases) {
@@ -83,7 +86,8 @@ TEST(AnsReader, EachSnippetGivesItsCells) {
             ASSERT_EQ(art.cells.width, c.width) << c.what;
             ASSERT_EQ(art.cells.height, c.height) << c.what;
             for (const Expected& e : c.cells) {
-                EXPECT_EQ(art.cells.At(e.row, e.column), e.cell) << c.what << ": row " << e.row << ", column " << e.column;
+                EXPECT_EQ(art.cells.At(e.row, e.column), e.cell)
+                    << c.what << ": row " << e.row << ", column " << e.column;
             }
         } catch (const ArtError& error) {
             ADD_FAILURE() << c.what << ": " << error.what();
@@ -92,7 +96,8 @@ TEST(AnsReader, EachSnippetGivesItsCells) {
 }
 
 TEST(AnsReader, SauceGivesTheFactsTheIceFlagAndTheComments) {
-    const ImportedArt art = ImportAns(WithSauce("\x1b[5;41mX", 80, 1, SauceIceColours, {"drawn at night", "for the strip"}), "ice.ans");
+    const ImportedArt art =
+        ImportAns(WithSauce("\x1b[5;41mX", 80, 1, SauceIceColours, {"drawn at night", "for the strip"}), "ice.ans");
     EXPECT_TRUE(art.iceColours);
     EXPECT_EQ(art.cells.At(0, 0), (Cell{'X', 0xC7}));
     EXPECT_EQ(art.info.title, "snippet");
@@ -101,6 +106,7 @@ TEST(AnsReader, SauceGivesTheFactsTheIceFlagAndTheComments) {
 }
 
 TEST(AnsReader, WhatACellCannotHoldIsRefusedWithItsOffsetAndSequence) {
+    // clang-format off
     const std::pair<std::string, std::string> cases[] = {
         {"ab\x1b[38;5;9mX", "bad.ans: byte 2: ESC[38;5;9m: SGR 38 has no text-mode colour or attribute"},
         {"\x1b[4mX", "bad.ans: byte 0: ESC[4m: SGR 4 has no text-mode colour or attribute"},
@@ -111,6 +117,7 @@ TEST(AnsReader, WhatACellCannotHoldIsRefusedWithItsOffsetAndSequence) {
         {"\x1b[1\x0d", "bad.ans: byte 0: ESC[1\x0d: not a complete escape sequence"},
         {"\x1b[3K", "bad.ans: byte 0: ESC[3K: no such erase"},
     };
+    // clang-format on
     art_test::ExpectRefusals(cases, [](const std::string& file) { ImportAns(file, "bad.ans"); });
 }
 
@@ -126,9 +133,11 @@ std::string XBin(int width, int height, std::uint8_t flags, const std::string& b
 }
 
 std::string VgaPalette6Bit() {
+    // clang-format off
     const int levels[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
                                {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    // clang-format on
     std::string bytes;
     for (const auto& rgb : levels) {
         for (int level : rgb) bytes.push_back(static_cast<char>(level));
@@ -143,6 +152,7 @@ TEST(XBinReader, RawAndCompressedCellsAndThePaletteFlag) {
         std::vector<Cell> cells;
         bool ice;
     };
+    // clang-format off
     const Case cases[] = {
         {"raw cells", XBin(2, 2, 0, "a\x07" "b\x1f" "c\x2e" "d\x4f"), {{'a', 0x07}, {'b', 0x1F}, {'c', 0x2E}, {'d', 0x4F}}, false},
         {"the VGA palette is the palette", XBin(2, 1, 0x01, VgaPalette6Bit() + "a\x07" "b\x1f"), {{'a', 0x07}, {'b', 0x1F}}, false},
@@ -150,6 +160,7 @@ TEST(XBinReader, RawAndCompressedCellsAndThePaletteFlag) {
                                                                   "\x81\x1e" "pq" + "\xc0z\x70"),
          {{'a', 0x07}, {'b', 0x1F}, {'x', 0x01}, {'x', 0x02}, {'x', 0x03}, {'p', 0x1E}, {'q', 0x1E}, {'z', 0x70}}, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const ImportedArt art = ImportXBin(c.file, "snippet.xb");
         EXPECT_EQ(art.cells.cells, c.cells) << c.what;
@@ -158,6 +169,7 @@ TEST(XBinReader, RawAndCompressedCellsAndThePaletteFlag) {
 }
 
 TEST(XBinReader, WhatTheToolsCannotShowIsRefusedClearly) {
+    // clang-format off
     const std::pair<std::string, std::string> cases[] = {
         {XBin(2, 1, 0x01, std::string(48, '\x3f') + "a\x07" "b\x07"),
          "bad.xb: the XBin file carries its own palette; the tools draw with the VGA palette only"},
@@ -169,6 +181,7 @@ TEST(XBinReader, WhatTheToolsCannotShowIsRefusedClearly) {
         {XBin(4, 2, 0x04, "\xc3\x20\x07\x01"), "bad.xb: the cells end at byte 15, before the image is full"},
         {"XBIN\x1a\x50", "bad.xb: not an XBin file (it must start with \"XBIN\" and 1Ah)"},
     };
+    // clang-format on
     art_test::ExpectRefusals(cases, [](const std::string& file) { ImportXBin(file, "bad.xb"); });
 }
 

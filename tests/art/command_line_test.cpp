@@ -10,6 +10,7 @@ using art::Printable;
 using art::WholeNumber;
 
 TEST(Printable, ControlCharactersAndBadBytesAreShownEscaped) {
+    // clang-format off
     const std::pair<std::string, std::string> cases[] = {
         {"plain text: 12 x 25", "plain text: 12 x 25"},
         {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
@@ -19,6 +20,7 @@ TEST(Printable, ControlCharactersAndBadBytesAreShownEscaped) {
         {"bad: \xff\xfe \xe2\x95 \xc3", "bad: \\xff\\xfe \\xe2\\x95 \\xc3"},          // not UTF-8
         {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
     };
+    // clang-format on
     for (const auto& [text, shown] : cases) EXPECT_EQ(Printable(text), shown) << shown;
 }
 
@@ -28,10 +30,19 @@ TEST(WholeNumber, OnlyTheWholeTextInRangeIsANumber) {
         long least, most;
         std::optional<long> value;
     } cases[] = {
-        {"12", 0, 200, 12},     {"0", 0, 200, 0},       {"200", 0, 200, 200},     {"201", 0, 200, std::nullopt},
-        {"12abc", 0, 200, std::nullopt}, {"", 0, 200, std::nullopt},  {"-1", 0, 200, std::nullopt}, {"+1", 0, 200, std::nullopt},
-        {" 1", 0, 200, std::nullopt},    {"00", 1, 99, std::nullopt}, {"07", 1, 99, 7},
-        {"2147483647", 0, 200, std::nullopt}, {"99999999999999999999999", 0, 200, std::nullopt},
+        {"12", 0, 200, 12},
+        {"0", 0, 200, 0},
+        {"200", 0, 200, 200},
+        {"201", 0, 200, std::nullopt},
+        {"12abc", 0, 200, std::nullopt},
+        {"", 0, 200, std::nullopt},
+        {"-1", 0, 200, std::nullopt},
+        {"+1", 0, 200, std::nullopt},
+        {" 1", 0, 200, std::nullopt},
+        {"00", 1, 99, std::nullopt},
+        {"07", 1, 99, 7},
+        {"2147483647", 0, 200, std::nullopt},
+        {"99999999999999999999999", 0, 200, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(WholeNumber(c.text, c.least, c.most), c.value) << "'" << c.text << "'";
 }

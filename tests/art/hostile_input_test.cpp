@@ -56,12 +56,13 @@ struct Hostile {
     const char* tool;  // "artc" or "artpng"
     std::vector<std::string> args;
     int status;
-    std::string message;  // the first line of standard error
+    std::string message;     // the first line of standard error
     std::string input = "";  // standard input
 };
 
 const std::string GoodPage = Slurp(Page1);
 
+// clang-format off
 const Hostile HostileCases[] = {
     {"SAUCE claims 65535 x 65535 cells (import)", {{"big.ans", "x\x1a" + Sauce(65535, 65535)}}, "artc", {"import", "big.ans", "page.txt"},
      1, "big.ans: the SAUCE record gives 65,535 x 65,535 cells; the limit is 8,000 columns"},
@@ -116,6 +117,7 @@ const Hostile HostileCases[] = {
     {"an output in a missing directory", {{"page.ans", GoodAns()}}, "artc", {"import", "page.ans", "no/page.txt"}, 1,
      "no/page.txt: cannot create a file in no: No such file or directory"},
 };
+// clang-format on
 
 TEST(HostileInput, EachGivesAClearResultAndLeavesEveryFileAsItWas) {
     for (const Hostile& c : HostileCases) {
@@ -127,9 +129,11 @@ TEST(HostileInput, EachGivesAClearResultAndLeavesEveryFileAsItWas) {
         const ToolResult result = RunTool(tool, c.args, folder.Path(), c.input);
         EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.err;
         EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.message) << c.what;
-        EXPECT_EQ(result.err.find_first_of("\x1b\x07\r"), std::string::npos) << c.what << ": a control character reached the terminal";
+        EXPECT_EQ(result.err.find_first_of("\x1b\x07\r"), std::string::npos)
+            << c.what << ": a control character reached the terminal";
         EXPECT_EQ(folder.Names(), before) << c.what << ": a file was left or removed";
-        for (const auto& [name, bytes] : c.files) EXPECT_EQ(Slurp(folder / name), bytes) << c.what << ": " << name << " changed";
+        for (const auto& [name, bytes] : c.files)
+            EXPECT_EQ(Slurp(folder / name), bytes) << c.what << ": " << name << " changed";
     }
 }
 
@@ -202,7 +206,8 @@ TEST_F(Destination, ParallelRunsOntoOnePageEachLeaveACompletePage) {
         std::vector<pid_t> children;
         for (int run = 0; run < 4; ++run) {
             const pid_t child = fork();
-            if (child == 0) _exit(RunTool(ARTC_PATH, {"import", "good.ans", "page.txt", "page.txt"}, folder_.Path()).status);
+            if (child == 0)
+                _exit(RunTool(ARTC_PATH, {"import", "good.ans", "page.txt", "page.txt"}, folder_.Path()).status);
             children.push_back(child);
         }
         for (pid_t child : children) {

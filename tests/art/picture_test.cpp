@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/art/png_file.h"
-#include "tools/art/font_files.h"
 #include "art_fixture.h"
 #include "tool_run.h"
 #include "tools/art/art_error.h"
 #include "tools/art/bin_file.h"
+#include "tools/art/font_files.h"
+#include "tools/art/png_file.h"
 #include "tools/art/sauce.h"
 #include "tools/art/text_picture.h"
 
@@ -21,8 +21,9 @@ namespace {
 using namespace art;
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) << 24 | static_cast<unsigned char>(bytes[at + 1]) << 16 |
-                                      static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]));
+    return static_cast<std::uint32_t>(
+        static_cast<unsigned char>(bytes[at]) << 24 | static_cast<unsigned char>(bytes[at + 1]) << 16 |
+        static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]));
 }
 
 TEST(Picture, CellsAreDrawnInTheirGlyphAndColoursWithBlinkShownAsItsVisibleHalf) {
@@ -68,8 +69,8 @@ TEST(Picture, PngChunksCheckOutAndTheImageDataInflatesToThePixels) {
     EXPECT_EQ(types, "IHDR PLTE IDAT IEND ");
     std::string raw(3 * 6, '\0');
     uLongf rawSize = raw.size();
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(imageData.data()),
-                         imageData.size()),
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
+                         reinterpret_cast<const Bytef*>(imageData.data()), imageData.size()),
               Z_OK);
     ASSERT_EQ(rawSize, 18u);
     for (int y = 0; y < 3; ++y) {
@@ -93,7 +94,8 @@ TEST(Picture, TheConsoleFontsGiveEveryCodePage437Glyph) {
     }
     for (std::uint8_t line : font.glyphs[0xDB]) EXPECT_EQ(line, 0xFF);  // █
     // ▀ is the top of the cell and ▄ the bottom, with no line in both.
-    for (int line = 0; line < GlyphHeight; ++line) EXPECT_EQ(font.glyphs[0xDF][line] & font.glyphs[0xDC][line], 0x00) << line;
+    for (int line = 0; line < GlyphHeight; ++line)
+        EXPECT_EQ(font.glyphs[0xDF][line] & font.glyphs[0xDC][line], 0x00) << line;
     EXPECT_EQ(font.glyphs[0xDF][0], 0xFF);
     EXPECT_EQ(font.glyphs[0xDF][GlyphHeight - 1], 0x00);
     EXPECT_EQ(font.glyphs[0xDC][GlyphHeight - 1], 0xFF);
@@ -143,7 +145,8 @@ TEST(Picture, AspectCorrectionMakesTheScreenFourByThree) {
         int lines = 0, previous = -1;
         for (int y = 0; y < image.height; ++y) {
             int scan = 0;
-            for (int dot = 4; dot < 8; ++dot) scan = scan * 2 + (image.pixels[static_cast<std::size_t>(y) * image.width + dot] == 7);
+            for (int dot = 4; dot < 8; ++dot)
+                scan = scan * 2 + (image.pixels[static_cast<std::size_t>(y) * image.width + dot] == 7);
             if (scan != previous) {
                 EXPECT_EQ(scan, (previous + 1) % GlyphHeight) << "line " << y;
                 ++lines;
@@ -171,7 +174,9 @@ TEST(Picture, EmptyArtAndOversizedPicturesAreRefusedBeforeDrawing) {
 }
 
 // The width and height in a PNG's header.
-std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& png) { return {BigEndian(png, 16), BigEndian(png, 20)}; }
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& png) {
+    return {BigEndian(png, 16), BigEndian(png, 20)};
+}
 
 TEST(Picture, AnArtFilesSauceRecordChoosesTheLetterSpacingAndAspectUnlessTheOptionsDo) {
     if (std::string(ARTPNG_PATH).empty()) GTEST_SKIP() << "artpng is not built (no zlib)";
@@ -204,7 +209,8 @@ TEST(Picture, TheToolsOptionsGiveTheScreenAsAViewerShowsIt) {
     if (!std::filesystem::exists("/usr/share/consolefonts/Lat15-VGA16.psf.gz")) GTEST_SKIP() << "no console fonts";
     art_test::TempFolder folder("picture-options");
     const std::string page = std::string(ART_PROGRAMS_DIR) + "/strip280/art/page1.txt";
-    const auto result = art_test::RunTool(ARTPNG_PATH, {"--letter-spacing", "9", "--aspect", "page", page, "-"}, folder.Path());
+    const auto result =
+        art_test::RunTool(ARTPNG_PATH, {"--letter-spacing", "9", "--aspect", "page", page, "-"}, folder.Path());
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_GT(result.out.size(), 24u);
     EXPECT_EQ(PngSize(result.out), std::make_pair(720u, 540u));

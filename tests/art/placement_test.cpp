@@ -36,7 +36,8 @@ std::uint8_t AttributeAt(const std::uint8_t* records, int page, int row, int col
     return records[page * PageRecordBytes + PageHeaderBytes + row * PageRowBytes + column * 2 + 1];
 }
 bool IsBlank(const std::uint8_t* records, int page, int row, int column) {
-    return CharacterAt(records, page, row, column) == Space && AttributeAt(records, page, row, column) == BlankAttribute;
+    return CharacterAt(records, page, row, column) == Space &&
+           AttributeAt(records, page, row, column) == BlankAttribute;
 }
 bool ShowsSomething(const std::uint8_t* records, int page, int row, int column) {
     const std::uint8_t character = CharacterAt(records, page, row, column);
@@ -95,7 +96,8 @@ TEST(PagePlacement, TitlePagesCarryTheUsageHintInDarkGreyWithCharacter255Gaps) {
             EXPECT_GT(gapsAs255, 0) << program.name << " row " << row;
             // The hint stands alone on its row of the panel.
             EXPECT_EQ(CharacterAt(program.records, 0, row, line.firstColumn - 1), Space);
-            EXPECT_EQ(CharacterAt(program.records, 0, row, line.firstColumn + static_cast<int>(line.text.size())), Space);
+            EXPECT_EQ(CharacterAt(program.records, 0, row, line.firstColumn + static_cast<int>(line.text.size())),
+                      Space);
         }
     }
 }
@@ -106,7 +108,8 @@ TEST(PagePlacement, Strip280TitlePanelIsFramedInColumns39And78) {
         EXPECT_EQ(CharacterAt(Strip280PageRecords, 0, 0, column), column == 39 ? 0xC9 : 0xBB);   // ╔ ╗
         EXPECT_EQ(CharacterAt(Strip280PageRecords, 0, 24, column), column == 39 ? 0xC8 : 0xBC);  // ╚ ╝
         for (int row = 1; row < 24; ++row) {
-            EXPECT_NE(vertical.find(static_cast<char>(CharacterAt(Strip280PageRecords, 0, row, column))), std::string::npos)
+            EXPECT_NE(vertical.find(static_cast<char>(CharacterAt(Strip280PageRecords, 0, row, column))),
+                      std::string::npos)
                 << "row " << row << " column " << column;
         }
     }
@@ -139,7 +142,8 @@ TEST(PagePlacement, Strip240DrawingRunsAcrossPages2And3InRows0To23) {
         const int drawnRows = page == 1 ? 24 : 19;
         for (int row = 0; row < drawnRows; ++row) {
             for (int column = 0; column < PageWidth; ++column) {
-                EXPECT_FALSE(IsBlank(Strip240PageRecords, page, row, column)) << "page " << page + 1 << " row " << row << " column " << column;
+                EXPECT_FALSE(IsBlank(Strip240PageRecords, page, row, column))
+                    << "page " << page + 1 << " row " << row << " column " << column;
             }
         }
         for (int column = 0; column < PageWidth; ++column) {

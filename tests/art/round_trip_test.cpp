@@ -4,18 +4,18 @@
 #include <string>
 
 #include "art_fixture.h"
-#include "tools/art/art_error.h"
+#include "tool_run.h"
 #include "tools/art/ans_export.h"
 #include "tools/art/ans_import.h"
+#include "tools/art/art_error.h"
 #include "tools/art/bin_file.h"
-#include "tools/art/xbin_file.h"
-#include "tool_run.h"
 #include "tools/art/file_io.h"
 #include "tools/art/page_import.h"
-#include "tools/art/sauce.h"
 #include "tools/art/page_parser.h"
 #include "tools/art/page_writer.h"
+#include "tools/art/sauce.h"
 #include "tools/art/strip_compose.h"
+#include "tools/art/xbin_file.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST(RoundTrip, CharacterNullAnd255CellsSurviveAns) {
     PageSource page;
     page.info = {"nulls", "QuiNDAX", "VaNTiLORE", "20261218"};
     for (int column = 0; column < PageWidth; ++column) {
-        page.cells.At(0, column) = Cell{static_cast<std::uint8_t>(column % 2 ? 0x00 : 0xFF), static_cast<std::uint8_t>(0x10 + column % 7)};
+        page.cells.At(0, column) =
+            Cell{static_cast<std::uint8_t>(column % 2 ? 0x00 : 0xFF), static_cast<std::uint8_t>(0x10 + column % 7)};
         page.cells.At(24, column) = Cell{0x00, 0x07};
     }
     const auto back = ImportAns(ExportAns(page.cells, page.info), "page");
@@ -100,7 +101,8 @@ TEST(RoundTrip, AnsRefusesACharacterItCannotCarry) {
         ADD_FAILURE() << "exported";
     } catch (const ArtError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "row 3, column 9: character 27 is a control code in .ANS files and cannot be carried there; export as .BIN");
+                  "row 3, column 9: character 27 is a control code in .ANS files and cannot be carried there; export "
+                  "as .BIN");
     }
 }
 
@@ -110,9 +112,10 @@ TEST(RoundTrip, BinRefusesWidthsItsSauceRecordCannotHold) {
             ExportBin(CellGrid(width, 25), ArtInfo{});
             ADD_FAILURE() << width << " columns exported";
         } catch (const ArtError& error) {
-            EXPECT_EQ(std::string(error.what()), "the art is " + std::to_string(width) +
-                                                     " columns wide: a .BIN file's width is even and at most 510 (its SAUCE record "
-                                                     "holds half of it); export as .ANS or .XB");
+            EXPECT_EQ(std::string(error.what()),
+                      "the art is " + std::to_string(width) +
+                          " columns wide: a .BIN file's width is even and at most 510 (its SAUCE record "
+                          "holds half of it); export as .ANS or .XB");
         }
     }
     EXPECT_EQ(ImportBin(ExportBin(CellGrid(510, 2), ArtInfo{}), "wide.bin").cells.width, 510);
@@ -124,7 +127,9 @@ TEST(RoundTrip, ImportRefusesWhatAPageCannotHold) {
     ImportedArt art = ImportBin(ExportBin(page.cells, page.info), "b");
     const std::pair<bool, std::string> cases[] = {
         {false, "b: the cell in row 2, column 5 blinks; no cell of a page may have the blink bit"},
-        {true, "b: the cell in row 2, column 5 has a bright background (iCE colours); a page's backgrounds are the first eight colours"},
+        {true,
+         "b: the cell in row 2, column 5 has a bright background (iCE colours); a page's backgrounds are the first "
+         "eight colours"},
     };
     art_test::ExpectRefusals(cases, [&](bool ice) {
         art.iceColours = ice;
@@ -171,7 +176,9 @@ protected:
     void SetUp() override {
         std::filesystem::copy(ProgramsDir + "/strip280/art", folder_.Path(), std::filesystem::copy_options::recursive);
     }
-    art_test::ToolResult Artc(const std::vector<std::string>& args) { return art_test::RunTool(ARTC_PATH, args, folder_.Path()); }
+    art_test::ToolResult Artc(const std::vector<std::string>& args) {
+        return art_test::RunTool(ARTC_PATH, args, folder_.Path());
+    }
     std::string Page(int number) { return art_test::Slurp(folder_ / ("page" + std::to_string(number) + ".txt")); }
     art_test::TempFolder folder_{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
@@ -182,7 +189,8 @@ TEST_F(StripRoundTrip, AStripComesBackUnchangedThroughEachFormat) {
         const auto result = Artc({"import-strip", name, "strip.txt"});
         ASSERT_EQ(result.status, 0) << name << ": " << result.err;
         for (int page = 1; page <= 4; ++page) {
-            EXPECT_EQ(Page(page), art_test::Slurp(ProgramsDir + "/strip280/art/page" + std::to_string(page) + ".txt")) << name << " page " << page;
+            EXPECT_EQ(Page(page), art_test::Slurp(ProgramsDir + "/strip280/art/page" + std::to_string(page) + ".txt"))
+                << name << " page " << page;
         }
     }
 }
@@ -193,9 +201,9 @@ TEST_F(StripRoundTrip, AnEditReachesItsPageAndTheColumnsBeyondTheStripAreKept) {
         CellGrid cells = ComposeStrip(strip);
         cells.At(5, 250) = Cell{'@', 0x1E};  // page 4, column 10: yellow on blue, a new colour there
         const std::string name = std::string("edited") + FormatNames[static_cast<int>(format)];
-        art_test::Spit(folder_ / name, format == Format::Bin ? ExportBin(cells, strip.list.info)
-                                        : format == Format::Ans ? ExportAns(cells, strip.list.info)
-                                                                : ExportXBin(cells, strip.list.info));
+        art_test::Spit(folder_ / name, format == Format::Bin   ? ExportBin(cells, strip.list.info)
+                                       : format == Format::Ans ? ExportAns(cells, strip.list.info)
+                                                               : ExportXBin(cells, strip.list.info));
         const std::string before[] = {Page(1), Page(2), Page(3)};
         ASSERT_EQ(Artc({"import-strip", name, "strip.txt"}).status, 0) << name;
         for (int page = 1; page <= 3; ++page) EXPECT_EQ(Page(page), before[page - 1]) << name;
@@ -203,7 +211,8 @@ TEST_F(StripRoundTrip, AnEditReachesItsPageAndTheColumnsBeyondTheStripAreKept) {
         EXPECT_EQ(fourth.cells.At(5, 10), (Cell{'@', 0x1E})) << name;
         for (int row = 0; row < PageDepth; ++row) {
             for (int column = 40; column < PageWidth; ++column) {
-                ASSERT_EQ(fourth.cells.At(row, column), strip.pages[3].cells.At(row, column)) << name << " " << row << "," << column;
+                ASSERT_EQ(fourth.cells.At(row, column), strip.pages[3].cells.At(row, column))
+                    << name << " " << row << "," << column;
             }
         }
         // The next round starts from the pages as they were.

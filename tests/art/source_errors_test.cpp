@@ -56,6 +56,7 @@ struct BadSource {
 
 std::string Utf8Of(const char* text) { return text; }
 
+// clang-format off
 const BadSource BadSources[] = {
     {"short glyph row", [](auto& l) { l[6].pop_back(); }, "bad.txt:7:80: the row has 79 characters; a page row has 80"},
     {"long glyph row", [](auto& l) { l[6] += " "; }, "bad.txt:7:81: the row has 81 characters; a page row has 80"},
@@ -82,6 +83,7 @@ const BadSource BadSources[] = {
      "bad.txt:1:43: the title is longer than 35 characters"},
     {"date not CCYYMMDD", [](auto& l) { l[3] = "date: 2026-12-18"; }, "bad.txt:4:7: the date must be eight digits, CCYYMMDD"},
 };
+// clang-format on
 
 TEST(SourceErrors, EachBadSourceNamesItsPlaceAndFault) {
     ASSERT_NO_THROW(ParsePageSource(GoodSource(), "good.txt"));
@@ -99,6 +101,7 @@ TEST(SourceErrors, EachBadSourceNamesItsPlaceAndFault) {
 
 TEST(SourceErrors, EachBadStripListNamesItsPlaceAndFault) {
     const std::string head = "title: test\nauthor: QuiNDAX\ngroup: VaNTiLORE\ndate: 20261218\n";
+    // clang-format off
     const std::pair<std::string, std::string> cases[] = {
         {head + "page: page1.txt 81\n", "strip.txt:5:17: a page gives 1 to 80 columns, not '81'"},
         {head + "page: page1.txt 4x\n", "strip.txt:5:17: a page gives 1 to 80 columns, not '4x'"},
@@ -115,6 +118,7 @@ TEST(SourceErrors, EachBadStripListNamesItsPlaceAndFault) {
          }(),
          "strip.txt:104:1: a strip has at most 99 pages"},
     };
+    // clang-format on
     art_test::ExpectRefusals(cases, [](const std::string& text) { ParseStripList(text, "strip.txt"); });
 }
 
@@ -160,7 +164,8 @@ TEST_F(StripFolder, AListedPageThatIsNotThereIsRefusedAtItsLine) {
         LoadStrip(list, 2);
         ADD_FAILURE() << "accepted";
     } catch (const ArtError& error) {
-        EXPECT_EQ(std::string(error.what()), list + ":6:7: page file '" + (folder_ / "page2.txt").string() + "' is missing");
+        EXPECT_EQ(std::string(error.what()),
+                  list + ":6:7: page file '" + (folder_ / "page2.txt").string() + "' is missing");
     }
 }
 
@@ -170,7 +175,8 @@ TEST_F(StripFolder, TheCompilerFailsWithTheErrorAndWritesNoOutput) {
     const std::string list = Write("strip.txt", ListOf(2));
     const auto out = folder_ / "records.cpp";
     const auto errors = folder_ / "errors.txt";
-    const std::string command = std::string(ARTC_PATH) + " compile " + list + " strip280 2 " + out.string() + " 2> " + errors.string();
+    const std::string command =
+        std::string(ARTC_PATH) + " compile " + list + " strip280 2 " + out.string() + " 2> " + errors.string();
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -36,7 +36,7 @@ struct ToolResult {
     int status = -1;  // the exit status, or 128 + the signal that ended it
     std::string out;
     std::string err;
-    double seconds = 0;   // from start to end, the wall clock's
+    double seconds = 0;      // from start to end, the wall clock's
     long peakKilobytes = 0;  // the child's largest resident set
 };
 
@@ -49,8 +49,8 @@ inline void Spit(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args, const std::filesystem::path& folder,
-                          const std::string& input = "", int outputFd = -1) {
+inline ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args,
+                          const std::filesystem::path& folder, const std::string& input = "", int outputFd = -1) {
     const auto in = folder / ".stdin", out = folder / ".stdout", err = folder / ".stderr";
     Spit(in, input);
     const auto started = std::chrono::steady_clock::now();
@@ -73,7 +73,7 @@ inline ToolResult RunTool(const std::string& tool, const std::vector<std::string
         _exit(127);
     }
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     ::wait4(child, &status, 0, &usage);
     ToolResult result;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -101,7 +101,8 @@ public:
     // Every name in the folder but the ones the runner uses itself.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

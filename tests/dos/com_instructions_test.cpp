@@ -12,9 +12,9 @@ namespace {
 // Mnemonics of 486 and later instructions, as objdump spells them (prefixes
 // of whole families, like every cmov).
 const std::vector<std::string> Later = {
-    "bswap", "cmpxchg", "xadd", "invd", "wbinvd", "invlpg", "cpuid", "rdtsc", "rdmsr", "wrmsr",
-    "rdpmc", "sysenter", "sysexit", "cmov", "fcmov", "fcomi", "fucomi", "ud2", "movbe", "popcnt",
-    "lzcnt", "tzcnt", "prefetch", "clflush", "lfence", "mfence", "sfence", "pause", "rsm",
+    "bswap", "cmpxchg",  "xadd",     "invd",    "wbinvd", "invlpg", "cpuid",  "rdtsc", "rdmsr", "wrmsr",
+    "rdpmc", "sysenter", "sysexit",  "cmov",    "fcmov",  "fcomi",  "fucomi", "ud2",   "movbe", "popcnt",
+    "lzcnt", "tzcnt",    "prefetch", "clflush", "lfence", "mfence", "sfence", "pause", "rsm",
 };
 
 // The disassembly of a program's code, one instruction a line.

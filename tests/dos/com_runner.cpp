@@ -20,9 +20,7 @@ namespace {
 
 using model::Machine;
 
-constexpr std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset) {
-    return Machine::Linear(segment, offset);
-}
+constexpr std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset) { return Machine::Linear(segment, offset); }
 
 // Where a hardware interrupt from the keyboard enters: a stand-in for the
 // BIOS keyboard interrupt's part that raises INT 1Bh. It keeps the
@@ -33,18 +31,18 @@ constexpr std::uint16_t BiosSegment = 0xF000;
 constexpr std::uint16_t KeyboardInterruptOffset = 0xF000;
 constexpr std::uint8_t HandlerCheckVector = 0xF0;
 constexpr std::array<std::uint8_t, 20> KeyboardInterruptCode = {
-    0x66, 0x60,  // pushad
-    0x1E,        // push ds
-    0x06,        // push es
-    0x0F, 0xA0,  // push fs
-    0x0F, 0xA8,  // push gs
+    0x66, 0x60,                 // pushad
+    0x1E,                       // push ds
+    0x06,                       // push es
+    0x0F, 0xA0,                 // push fs
+    0x0F, 0xA8,                 // push gs
     0xCD, pc::CtrlBreakVector,  // int 1Bh
-    0xCD, 0xF0,  // int F0h
-    0x0F, 0xA9,  // pop gs
-    0x0F, 0xA1,  // pop fs
-    0x07,        // pop es
-    0x1F,        // pop ds
-    0x66, 0x61,  // popad
+    0xCD, 0xF0,                 // int F0h
+    0x0F, 0xA9,                 // pop gs
+    0x0F, 0xA1,                 // pop fs
+    0x07,                       // pop es
+    0x1F,                       // pop ds
+    0x66, 0x61,                 // popad
 };
 constexpr std::uint8_t IretCode = 0xCF;
 
@@ -59,7 +57,7 @@ constexpr std::uint32_t TrapFlag = 0x0100;
 
 // Registers that an interrupt handler must give back.
 struct GuestRegisters {
-    std::array<std::uint32_t, 8> general{};  // EAX ECX EDX EBX ESP EBP ESI EDI
+    std::array<std::uint32_t, 8> general{};   // EAX ECX EDX EBX ESP EBP ESI EDI
     std::array<std::uint16_t, 6> segments{};  // ES CS SS DS FS GS
     std::uint32_t eip = 0;
     std::uint32_t eflags = 0;
@@ -98,7 +96,8 @@ public:
 
     int Run() {
         for (;;) {
-            const std::uint64_t begin = Linear(Segment(UC_X86_REG_CS), static_cast<std::uint16_t>(Read(UC_X86_REG_EIP)));
+            const std::uint64_t begin =
+                Linear(Segment(UC_X86_REG_CS), static_cast<std::uint16_t>(Read(UC_X86_REG_EIP)));
             const uc_err err = uc_emu_start(uc_, begin, NoStopAddress, StretchTimeoutMicroseconds, 0);
             if (failure_) std::rethrow_exception(failure_);
             if (err != UC_ERR_OK) Fail(std::string("emulation stopped: ") + uc_strerror(err));
@@ -199,23 +198,23 @@ private:
               "hook interrupts");
         Check(uc_hook_add(uc_, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&Guest::OnBlock), this, 1, 0),
               "hook blocks");
-        Check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(&Guest::OnPortIn), this, 1, 0,
-                          UC_X86_INS_IN),
-              "hook in");
+        Check(
+            uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(&Guest::OnPortIn), this, 1, 0, UC_X86_INS_IN),
+            "hook in");
         Check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(&Guest::OnPortOut), this, 1, 0,
                           UC_X86_INS_OUT),
               "hook out");
         // Only the BIOS data area and video memory are watched, as the host
         // build's platform calls are: the program's own memory is not.
         for (const auto& [first, last] : {std::pair<std::uint32_t, std::uint32_t>{0x400, 0x4FF},
-                                           std::pair<std::uint32_t, std::uint32_t>{0xB0000, 0xBFFFF}}) {
+                                          std::pair<std::uint32_t, std::uint32_t>{0xB0000, 0xBFFFF}}) {
             Check(uc_hook_add(uc_, &hook, UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE,
                               reinterpret_cast<void*>(&Guest::OnMemory), this, first, last),
                   "hook memory");
         }
-        Check(uc_hook_add(uc_, &hook, UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&Guest::OnInvalidMemory), this,
-                          1, 0),
-              "hook invalid memory");
+        Check(
+            uc_hook_add(uc_, &hook, UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&Guest::OnInvalidMemory), this, 1, 0),
+            "hook invalid memory");
     }
 
     // --- hooks: each keeps C++ exceptions out of the emulator's C frames ---
@@ -261,8 +260,7 @@ private:
     // memory hook instead would leave the state of a half-run block.
     static void OnBlock(uc_engine* uc, std::uint64_t, std::uint32_t, void* self) {
         auto* guest = static_cast<Guest*>(self);
-        if (!guest->hardwareVectors_.empty() && (guest->Read(UC_X86_REG_EFLAGS) & InterruptFlag) != 0)
-            uc_emu_stop(uc);
+        if (!guest->hardwareVectors_.empty() && (guest->Read(UC_X86_REG_EFLAGS) & InterruptFlag) != 0) uc_emu_stop(uc);
     }
 
     template <typename Action>
@@ -282,21 +280,17 @@ private:
         switch (vector) {
             case pc::VideoService:
             case pc::KeyboardService:
-            case pc::DosService:
-                Service(static_cast<std::uint8_t>(vector));
-                break;
+            case pc::DosService: Service(static_cast<std::uint8_t>(vector)); break;
             case pc::CtrlBreakVector:
                 softwareVector_ = pc::CtrlBreakVector;
                 uc_emu_stop(uc_);
                 break;
-            case HandlerCheckVector:
-                CheckHandlerKeptRegisters();
-                break;
+            case HandlerCheckVector: CheckHandlerKeptRegisters(); break;
             default: {
                 char text[80];
                 std::snprintf(text, sizeof text, "%s %02Xh%s", vector < 0x10 ? "processor exception" : "interrupt",
                               vector,
-                              vector == 6 ? " (invalid opcode)"
+                              vector == 6     ? " (invalid opcode)"
                               : vector < 0x10 ? ""
                                               : ", which the machine does not serve");
                 // The emulator would enter a faulting instruction again and

@@ -16,7 +16,7 @@ struct FaultCase {
     const char* name;
     std::vector<std::uint8_t> program;  // loaded at 100h
     scenario::Script script;
-    const char* error;                  // part of the runner's message
+    const char* error;  // part of the runner's message
 };
 
 // For test reports: a case prints as its name.
@@ -24,6 +24,7 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 // Installs a Ctrl-Break handler at 10Eh and then polls the keyboard for ever.
 std::vector<std::uint8_t> WithBreakHandler(std::vector<std::uint8_t> handler) {
+    // clang-format off
     std::vector<std::uint8_t> program = {
         0xB8, pc::CtrlBreakVector, pc::dos::SetVector,  // mov ax, 251Bh
         0xBA, 0x0E, 0x01,                               // mov dx, 010Eh
@@ -32,6 +33,7 @@ std::vector<std::uint8_t> WithBreakHandler(std::vector<std::uint8_t> handler) {
         0xCD, pc::KeyboardService,                      // int 16h
         0xEB, 0xFA,        // jmp poll
     };
+    // clang-format on
     for (std::uint8_t byte : handler) program.push_back(byte);  // insert() trips a false -Warray-bounds in g++ 12
     return program;
 }
@@ -50,21 +52,26 @@ TEST_P(RunnerFault, IsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerFault,
-    testing::Values(
-        FaultCase{"handler_changes_a_register", WithBreakHandler({0x31, 0xDB, 0xCF}),  // xor bx, bx; iret
-                  {scenario::Break()}, "handler changed EBX"},
-        FaultCase{"handler_changes_an_upper_half",
-                  WithBreakHandler({0x66, 0xC1, 0xE6, 0x10, 0xCF}),  // shl esi, 16; iret
-                  {scenario::Break()}, "handler changed ESI"},
-        FaultCase{"handler_changes_a_segment_register",
-                  WithBreakHandler({0x0E, 0x07, 0xCF}),  // push cs; pop es; iret
-                  {scenario::Break()}, "handler changed ES"},
-        FaultCase{"invalid_instruction", {0x0F, 0x0B}, {}, "Invalid instruction"},  // ud2
-        FaultCase{"halt", {0xF4}, {}, "stopped on its own"},                         // hlt
-        FaultCase{"interrupt_the_machine_does_not_serve", {0xCD, 0x33}, {}, "interrupt 33h"},
-        FaultCase{"memory_past_one_megabyte",
-                  {0xB8, 0xFF, 0xFF, 0x8E, 0xD8, 0xA0, 0x00, 0x80},  // mov ax, FFFFh; mov ds, ax; mov al, [8000h]
-                  {}, "unmapped memory"}),
+    testing::Values(FaultCase{"handler_changes_a_register",
+                              WithBreakHandler({0x31, 0xDB, 0xCF}),  // xor bx, bx; iret
+                              {scenario::Break()},
+                              "handler changed EBX"},
+                    FaultCase{"handler_changes_an_upper_half",
+                              WithBreakHandler({0x66, 0xC1, 0xE6, 0x10, 0xCF}),  // shl esi, 16; iret
+                              {scenario::Break()},
+                              "handler changed ESI"},
+                    FaultCase{"handler_changes_a_segment_register",
+                              WithBreakHandler({0x0E, 0x07, 0xCF}),  // push cs; pop es; iret
+                              {scenario::Break()},
+                              "handler changed ES"},
+                    FaultCase{"invalid_instruction", {0x0F, 0x0B}, {}, "Invalid instruction"},  // ud2
+                    FaultCase{"halt", {0xF4}, {}, "stopped on its own"},                        // hlt
+                    FaultCase{"interrupt_the_machine_does_not_serve", {0xCD, 0x33}, {}, "interrupt 33h"},
+                    FaultCase{
+                        "memory_past_one_megabyte",
+                        {0xB8, 0xFF, 0xFF, 0x8E, 0xD8, 0xA0, 0x00, 0x80},  // mov ax, FFFFh; mov ds, ax; mov al, [8000h]
+                        {},
+                        "unmapped memory"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 // The address of a symbol in a linker map, from its "0x... name = ." line.

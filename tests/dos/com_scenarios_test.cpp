@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/pc_services.h"
 #include "programs/strip240/strip240.h"
 #include "programs/strip280/strip280.h"
-#include "platform/pc_services.h"
 #include "tests/dos/com_runner.h"
 #include "tests/scenario/hardware_order.h"
 #include "tests/scenario/shared_scenarios.h"

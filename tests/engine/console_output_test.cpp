@@ -14,7 +14,7 @@ constexpr std::uint8_t Attribute = 0x1E;
 
 struct RuleCase {
     const char* name;
-    int row, column;      // cursor before
+    int row, column;  // cursor before
     std::string bytes;
     int endRow, endColumn;
     // Cells (row, column, character) that must hold the byte in Attribute;
@@ -28,8 +28,15 @@ void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
 
 const RuleCase RuleCases[] = {
     {"glyph", 3, 4, "A", 3, 5, {{3, 4, 'A'}}, false, 0},
-    {"tab_esc_nul_ff_are_glyphs", 0, 0, std::string("\x09\x1B\x00\xFF", 4), 0, 4,
-     {{0, 0, 0x09}, {0, 1, 0x1B}, {0, 2, 0x00}, {0, 3, 0xFF}}, false, 0},
+    {"tab_esc_nul_ff_are_glyphs",
+     0,
+     0,
+     std::string("\x09\x1B\x00\xFF", 4),
+     0,
+     4,
+     {{0, 0, 0x09}, {0, 1, 0x1B}, {0, 2, 0x00}, {0, 3, 0xFF}},
+     false,
+     0},
     {"carriage_return", 7, 33, "\r", 7, 0, {}, false, 0},
     {"line_feed_keeps_column", 7, 33, "\n", 8, 33, {}, false, 0},
     {"backspace", 7, 33, "\b", 7, 32, {}, false, 0},
@@ -207,10 +214,10 @@ TEST(SetForeground, ReplacesTheForegroundAndKeepsTheBackground) {
         std::uint8_t before, colour, after;
     };
     const Case cases[] = {
-        {0x1F, 0x08, 0x18}, {0x70, 0x08, 0x78}, {0x07, 0x08, 0x08},
-        {0x17, 0x1A, 0x9A},  // 16 or more: low bits with blink
-        {0x17, 0x10, 0x90},  // 16 itself is one of them
-        {0x9F, 0x08, 0x18},  // blink cleared
+        {0x1F, 0x08, 0x18}, {0x70, 0x08, 0x78},
+        {0x07, 0x08, 0x08}, {0x17, 0x1A, 0x9A},  // 16 or more: low bits with blink
+        {0x17, 0x10, 0x90},                      // 16 itself is one of them
+        {0x9F, 0x08, 0x18},                      // blink cleared
         {0x4E, 0xF3, 0xC3},
     };
     for (const Case& c : cases) {

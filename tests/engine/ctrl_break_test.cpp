@@ -42,7 +42,7 @@ TEST_P(CtrlBreakWhileViewing, LeavesTheViewWithCaretC) {
     EXPECT_TRUE(fixture::ShowsView(outcome, program.config, c.offset, {0, 1}));
     EXPECT_EQ(outcome.ColourCell(0, 0), (ConsoleAttribute << 8) | '^');
     EXPECT_EQ(outcome.ColourCell(0, 1), (ConsoleAttribute << 8) | 'C');
-    EXPECT_EQ(outcome.cursorWord, 0x0100);  // start of the second row; nothing scrolled
+    EXPECT_EQ(outcome.cursorWord, 0x0100);   // start of the second row; nothing scrolled
     EXPECT_EQ(outcome.cursorShape, 0x2607);  // still hidden
     EXPECT_EQ(outcome.queuedKeys, 0u);
     EXPECT_EQ(outcome.breakVector, (pc::FarPointer{0xF000, 0xFF53}));
@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Strip280, CtrlBreakWhileViewing, testing::ValuesIn(Brea
                          [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 TEST(CtrlBreak, AfterEscFollowsTheCreditLineInDarkGrey) {
-    const Outcome outcome = scenario::Run(StartUp(), {Keys({key::Esc}), BreakAt(AtService(pc::VideoService, pc::video::SetCursorShape, 0x0506))},
-                                          NativeRunner(Strip280Config));
+    const Outcome outcome = scenario::Run(
+        StartUp(), {Keys({key::Esc}), BreakAt(AtService(pc::VideoService, pc::video::SetCursorShape, 0x0506))},
+        NativeRunner(Strip280Config));
     ASSERT_EQ(outcome.exitCode, 255) << Describe(outcome);
     std::vector<std::uint8_t> screen = outcome.colourText;
     // Row 1 starts with "^C" in the credit line's colour; all else is the exit screen.
@@ -79,8 +80,9 @@ TEST(CtrlBreak, AfterEscFollowsTheCreditLineInDarkGrey) {
 }
 
 TEST(CtrlBreak, AfterTheStreamsAreClosedHasNoEffect) {
-    const Outcome outcome = scenario::Run(StartUp(), {Keys({key::Esc}), BreakAt(AtService(pc::DosService, pc::dos::SetVector))},
-                                          NativeRunner(Strip280Config));
+    const Outcome outcome =
+        scenario::Run(StartUp(), {Keys({key::Esc}), BreakAt(AtService(pc::DosService, pc::dos::SetVector))},
+                      NativeRunner(Strip280Config));
     ASSERT_EQ(outcome.exitCode, 0) << Describe(outcome);
     EXPECT_FALSE(outcome.stepsLeft);
     EXPECT_TRUE(fixture::ShowsExitScreen(outcome.colourText, 80, 25, ConsoleAttribute));
@@ -91,8 +93,9 @@ TEST(CtrlBreak, BeforeTheHookIsInstalledIsNotTheProgramsBusiness) {
     // Pressed before ConsoleInit installs the hook: the BIOS default handler
     // ignores it and the queued 0000h reads as byte 3, which changes nothing.
     const fixture::FixtureProgram program = fixture::WithFixturePages(Strip280Config);
-    const Outcome outcome = scenario::Run(StartUp(), {BreakAt(AtService(pc::VideoService, pc::video::GetMode)), Keys({key::Right})},
-                                          NativeRunner(program.config));
+    const Outcome outcome =
+        scenario::Run(StartUp(), {BreakAt(AtService(pc::VideoService, pc::video::GetMode)), Keys({key::Right})},
+                      NativeRunner(program.config));
     EXPECT_EQ(outcome.exitCode, Outcome::StillRunning) << Describe(outcome);
     EXPECT_TRUE(fixture::ShowsView(outcome, program.config, 1));
 }

@@ -19,9 +19,9 @@ inline testing::AssertionResult ShowsExitScreen(const std::vector<std::uint8_t>&
     const std::uint8_t grey = static_cast<std::uint8_t>((attribute & 0x70) | 0x08);
     const int creditLength = static_cast<int>(std::strlen(CreditText));
     for (int at = 0; at < rows * columns; ++at) {
-        const std::uint16_t want = at < creditLength
-                                       ? static_cast<std::uint16_t>((grey << 8) | static_cast<std::uint8_t>(CreditText[at]))
-                                       : static_cast<std::uint16_t>((attribute << 8) | 0x20);
+        const std::uint16_t want =
+            at < creditLength ? static_cast<std::uint16_t>((grey << 8) | static_cast<std::uint8_t>(CreditText[at]))
+                              : static_cast<std::uint16_t>((attribute << 8) | 0x20);
         const std::uint16_t have = static_cast<std::uint16_t>(memory[2 * at] | (memory[2 * at + 1] << 8));
         if (want != have)
             return testing::AssertionFailure() << "row " << at / columns << " column " << at % columns << " holds "

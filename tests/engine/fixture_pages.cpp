@@ -12,8 +12,10 @@ std::vector<std::uint8_t> PageRecords(int pageCount) {
         for (int row = 0; row < viewer::PageDepth; ++row)
             for (int column = 0; column < viewer::PageWidth; ++column) {
                 const std::uint16_t cell = CellOf(page, row, column);
-                record[viewer::PageHeaderBytes + row * viewer::PageRowBytes + 2 * column] = static_cast<std::uint8_t>(cell);
-                record[viewer::PageHeaderBytes + row * viewer::PageRowBytes + 2 * column + 1] = static_cast<std::uint8_t>(cell >> 8);
+                record[viewer::PageHeaderBytes + row * viewer::PageRowBytes + 2 * column] =
+                    static_cast<std::uint8_t>(cell);
+                record[viewer::PageHeaderBytes + row * viewer::PageRowBytes + 2 * column + 1] =
+                    static_cast<std::uint8_t>(cell >> 8);
             }
     }
     return records;

@@ -24,11 +24,20 @@ TEST(NextKeyByte, DeliversTheBytesOfEachKey) {
         std::vector<std::uint8_t> bytes;
     };
     const Case cases[] = {
-        {key::Esc, {27}},          {key::CtrlLeftBracket, {27}}, {key::CapitalK, {75}},
-        {key::CapitalM, {77}},     {key::SmallK, {107}},         {key::SmallM, {109}},
-        {key::Left, {0, 75}},      {key::Right, {0, 77}},        {key::Keypad4NumLock, {52}},
-        {key::Keypad6NumLock, {54}}, {key::AltRightBracket, {0, 27}}, {key::CtrlC, {3}},
-        {key::BreakCode, {3}},     {key::F1, {0, 0x3B}},
+        {key::Esc, {27}},
+        {key::CtrlLeftBracket, {27}},
+        {key::CapitalK, {75}},
+        {key::CapitalM, {77}},
+        {key::SmallK, {107}},
+        {key::SmallM, {109}},
+        {key::Left, {0, 75}},
+        {key::Right, {0, 77}},
+        {key::Keypad4NumLock, {52}},
+        {key::Keypad6NumLock, {54}},
+        {key::AltRightBracket, {0, 27}},
+        {key::CtrlC, {3}},
+        {key::BreakCode, {3}},
+        {key::F1, {0, 0x3B}},
     };
     for (const Case& c : cases) {
         model::PowerOn powerOn;

@@ -83,8 +83,8 @@ TEST_P(StartUp, SettlesModeWindowAndWriteMethod) {
 
 TEST_P(StartUp, LeavesTheExitScreenInTheConsolesOwnBuffer) {
     const ModeCase& c = GetParam();
-    const Outcome outcome = scenario::Run(PowerOnFor(c), {Keys({key::Right}), Keys({key::Esc})},
-                                          NativeRunner(Strip280Config));
+    const Outcome outcome =
+        scenario::Run(PowerOnFor(c), {Keys({key::Right}), Keys({key::Esc})}, NativeRunner(Strip280Config));
     ASSERT_EQ(outcome.exitCode, 0) << Describe(outcome);
     EXPECT_EQ(outcome.videoMode, c.modeAfter);
     const int columns = c.window.right + 1;

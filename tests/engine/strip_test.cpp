@@ -34,8 +34,8 @@ TEST(BuildStrip, LastColumnsComeFromTheRightPageColumns) {
         int pageColumn;
     };
     const Case cases[] = {
-        {&Strip280Config, 0, 0, 0},    {&Strip280Config, 80, 1, 0},  {&Strip280Config, 240, 3, 0},
-        {&Strip280Config, 279, 3, 39},  // the fourth page gives only its columns 0-39
+        {&Strip280Config, 0, 0, 0},    {&Strip280Config, 80, 1, 0},
+        {&Strip280Config, 240, 3, 0},  {&Strip280Config, 279, 3, 39},  // the fourth page gives only its columns 0-39
         {&Strip240Config, 239, 2, 79},
     };
     for (const Case& c : cases) {
@@ -59,7 +59,8 @@ TEST(BuildStrip, TheRightmostViewStopsOneColumnShortOfTheStripEnd) {
     };
     for (const Case& c : {Case{&Strip280Config, 250, 278}, Case{&Strip240Config, 100, 238}}) {
         const fixture::FixtureProgram fixture = fixture::WithFixturePages(*c.program);
-        const Outcome end = scenario::Run(model::PowerOn{}, OneByOne(key::Right, c.rights), NativeRunner(fixture.config));
+        const Outcome end =
+            scenario::Run(model::PowerOn{}, OneByOne(key::Right, c.rights), NativeRunner(fixture.config));
         for (int row = 0; row < 25; ++row)
             EXPECT_EQ(end.ColourCell(row, 79), fixture::StripCell(fixture.config, row, c.lastShown));
     }

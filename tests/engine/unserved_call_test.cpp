@@ -36,7 +36,8 @@ const UnservedCase UnservedCases[] = {
     {"port_written", [] { pc::OutByte(0x61, 0x03); }, "port 0061h written"},
     {"vector_table_written_directly", [] { pc::PokeWord(0x0000, 0x006C, 0x1234); },
      "the vector table written directly at 0000:006Ch"},
-    {"vector_table_read_directly", [] { pc::PeekWord(0x0000, 0x006E); }, "the vector table read directly at 0000:006Eh"},
+    {"vector_table_read_directly", [] { pc::PeekWord(0x0000, 0x006E); },
+     "the vector table read directly at 0000:006Eh"},
 };
 
 class UnservedCall : public testing::TestWithParam<UnservedCase> {};

@@ -12,8 +12,8 @@ namespace fixture {
 
 // The 80 x 25 cells of the colour text buffer show strip columns offset to
 // offset + 79, skipping the cells listed in except (row * 80 + column).
-inline testing::AssertionResult ShowsView(const scenario::Outcome& outcome, const viewer::ViewerConfig& config, int offset,
-                                          std::initializer_list<int> except = {}) {
+inline testing::AssertionResult ShowsView(const scenario::Outcome& outcome, const viewer::ViewerConfig& config,
+                                          int offset, std::initializer_list<int> except = {}) {
     for (int row = 0; row < 25; ++row)
         for (int column = 0; column < 80; ++column) {
             if (std::find(except.begin(), except.end(), row * 80 + column) != except.end()) continue;

@@ -66,7 +66,8 @@ TEST(Dos, SetsAndGetsVectorsAndEndsTheProcess) {
         regs.ax = pc::Ax(pc::dos::EndProcess, 0x2A);
         pc::CallInterrupt(pc::DosService, regs);
         after = true;
-    }), 0x2A);
+    }),
+              0x2A);
     EXPECT_FALSE(after);
     EXPECT_TRUE(machine.Ended());
 }

@@ -88,16 +88,14 @@ private:
                 event.value = access.count == 1 ? access.value : 0;
                 break;
             case model::Access::MemoryRead:
-            case model::Access::InterruptFlag:
-                return;  // the flag is kept with every event instead
+            case model::Access::InterruptFlag: return;  // the flag is kept with every event instead
         }
         record_.push_back(event);
     }
 
     static bool Matches(const Trigger& when, const model::Access& access) {
         switch (when.kind) {
-            case Trigger::Idle:
-                return false;
+            case Trigger::Idle: return false;
             case Trigger::Service:
                 return access.kind == model::Access::Interrupt && access.value == when.vector &&
                        access.regs->ah() == when.function && (!when.matchCx || access.regs->cx == when.cx);
@@ -159,9 +157,7 @@ Trigger AtVideoWrite(std::uint16_t offset, int occurrence) {
     return when;
 }
 
-Script OneByOne(std::uint16_t keyCode, int count) {
-    return Script(static_cast<std::size_t>(count), Keys({keyCode}));
-}
+Script OneByOne(std::uint16_t keyCode, int count) { return Script(static_cast<std::size_t>(count), Keys({keyCode})); }
 
 Script Concat(std::vector<Script> parts) {
     Script all;

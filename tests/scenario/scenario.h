@@ -77,10 +77,10 @@ Script Concat(std::vector<Script> parts);
 // with the interrupt flag as it stood.
 struct Event {
     enum Kind {
-        Service,   // INT vector with ax..dx on entry
-        PortIn,    // from port; value is what it answered
-        PortOut,   // value to port
-        Store,     // count bytes written at segment:offset (BIOS data area or video memory)
+        Service,  // INT vector with ax..dx on entry
+        PortIn,   // from port; value is what it answered
+        PortOut,  // value to port
+        Store,    // count bytes written at segment:offset (BIOS data area or video memory)
     } kind = Service;
     std::uint8_t vector = 0;
     std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;

@@ -33,6 +33,7 @@ const char* ProgramName(Program program) { return program == Program::Strip280 ?
 std::vector<NamedScenario> SharedScenarios() {
     const model::PowerOn plain;
     std::vector<NamedScenario> all;
+    // clang-format off
     for (Program program : {Program::Strip280, Program::Strip240}) {
         const std::string name = ProgramName(program);
         all.push_back({name + "_esc_at_start", program, WhiteOnBlue(), {Keys({key::Esc})}});
@@ -75,6 +76,7 @@ std::vector<NamedScenario> SharedScenarios() {
                        {Keys({key::Right}), Keys({key::Esc})}});
         all.push_back({name + "_cga_ctrl_break", program, Mode(2, 25, false), {Keys({key::Right}), Break()}});
     }
+    // clang-format on
     return all;
 }
 

@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<terminal::InputEvent> split = DecodeInReads(data + 1, size - 1, readSize);
     if (whole != split) std::abort();
     for (const terminal::InputEvent& event : whole)
-        if (event.kind == terminal::InputEvent::Key && (event.keyCode == terminal::NoKey || event.keyCode == 0)) std::abort();
+        if (event.kind == terminal::InputEvent::Key && (event.keyCode == terminal::NoKey || event.keyCode == 0))
+            std::abort();
     return 0;
 }

@@ -23,6 +23,7 @@ struct Case {
 };
 
 const std::vector<Case>& Cases() {
+    // clang-format off
     static const std::vector<Case> cases = {
         {"Esc alone", "\x1b", {Key(0x011B)}},
         {"Up, normal cursor keys", "\x1b[A", {Key(0x4800)}},
@@ -110,6 +111,7 @@ const std::vector<Case>& Cases() {
         {"keys in order", "a\x1b[Cb\x1bOD\r", {Key(0x1E61), Key(0x4D00), Key(0x3062), Key(0x4B00), Key(0x1C0D)}},
         {"a held arrow key", "\x1b[C\x1b[C\x1b[C", {Key(0x4D00), Key(0x4D00), Key(0x4D00)}},
     };
+    // clang-format on
     return cases;
 }
 
@@ -130,7 +132,8 @@ TEST(KeyDecoder, GivesTheKeyCodesOfEachSequence) {
 TEST(KeyDecoder, GivesTheSameKeysWhenTheBytesComeInTwoOrManyReads) {
     for (const Case& c : Cases()) {
         for (std::size_t split = 1; split < c.bytes.size(); ++split)
-            EXPECT_EQ(Decode({c.bytes.substr(0, split), c.bytes.substr(split)}), c.events) << c.name << " split at " << split;
+            EXPECT_EQ(Decode({c.bytes.substr(0, split), c.bytes.substr(split)}), c.events)
+                << c.name << " split at " << split;
         std::vector<std::string> singleBytes;
         for (char byte : c.bytes) singleBytes.emplace_back(1, byte);
         EXPECT_EQ(Decode(singleBytes), c.events) << c.name << " byte by byte";

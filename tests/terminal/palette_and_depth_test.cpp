@@ -1,15 +1,18 @@
 // The colours the terminal is given and how its colour depth is chosen.
 #include <gtest/gtest.h>
 
+#include "terminal/colour_approximation.h"
 #include "terminal/colour_depth.h"
 #include "terminal/cp437_glyphs.h"
 #include "terminal/pen.h"
-#include "terminal/colour_approximation.h"
 
 using namespace terminal;
 
 TEST(ColourApproximation, FindsTheNearestPaletteEntries) {
-    const struct { int vga; int entry; } nearest[] = {
+    const struct {
+        int vga;
+        int entry;
+    } nearest[] = {
         {0, 16}, {1, 19}, {6, 130}, {7, 248}, {8, 240}, {9, 63}, {14, 227}, {15, 231},
     };
     for (const auto& c : nearest) EXPECT_EQ(Nearest256Colour(c.vga), c.entry) << "colour " << c.vga;
@@ -18,7 +21,11 @@ TEST(ColourApproximation, FindsTheNearestPaletteEntries) {
 }
 
 TEST(ColourDepth, FollowsWhatTheTerminalAnnounces) {
-    const struct { const char* colorterm; const char* term; ColourDepth depth; } cases[] = {
+    const struct {
+        const char* colorterm;
+        const char* term;
+        ColourDepth depth;
+    } cases[] = {
         {"truecolor", "xterm-256color", ColourDepth::TrueColour},
         {"24bit", "xterm", ColourDepth::TrueColour},
         {"truecolor", nullptr, ColourDepth::TrueColour},

@@ -137,8 +137,7 @@ void PtyTerminal::Answer() {
                 return;
             }
             int rows = 0, columns = 0;
-            if (answers_.honoursSizeRequest &&
-                std::sscanf(output_.c_str() + scanned_, "%d;%d", &rows, &columns) == 2)
+            if (answers_.honoursSizeRequest && std::sscanf(output_.c_str() + scanned_, "%d;%d", &rows, &columns) == 2)
                 Resize(columns, rows);
             scanned_ = end + 1;
             continue;

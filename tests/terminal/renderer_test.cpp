@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp437_glyphs.h"
-#include "terminal/renderer.h"
 #include "palette/vga_palette.h"
 #include "terminal/colour_approximation.h"
+#include "terminal/cp437_glyphs.h"
+#include "terminal/renderer.h"
 #include "vterm_screen.h"
 
 using namespace terminal;
@@ -39,7 +39,8 @@ std::string CellMismatch(const VtermScreen& screen, int row, int column, const F
         const bool blank = BlankCharacter(CharacterOf(cell));
         if (seen.character != wanted && !(blank && seen.character == 0)) why << "character ";
         if (!blank && !SameColour(seen.foreground, seen.foregroundEntry, attribute & 0x0F, depth)) why << "foreground ";
-        if (seen.defaultBackground || !SameColour(seen.background, seen.backgroundEntry, (attribute >> 4) & 0x07, depth))
+        if (seen.defaultBackground ||
+            !SameColour(seen.background, seen.backgroundEntry, (attribute >> 4) & 0x07, depth))
             why << "background ";
         if (!blank && seen.blink != ((attribute & 0x80) != 0)) why << "blink ";
     }
@@ -150,8 +151,8 @@ TEST_P(RendererInEmulator, ShowsEveryGlyphInEveryAttribute) {
     for (int round = 0; round < 4; ++round) {
         Frame frame;
         for (int index = 0; index < FrameColumns * FrameRows; ++index)
-            frame.cells[static_cast<std::size_t>(index)] =
-                MakeCell(static_cast<std::uint8_t>(index + 64 * round), static_cast<std::uint8_t>(index / 8 + 37 * round));
+            frame.cells[static_cast<std::size_t>(index)] = MakeCell(static_cast<std::uint8_t>(index + 64 * round),
+                                                                    static_cast<std::uint8_t>(index / 8 + 37 * round));
         Show(frame);
         ASSERT_TRUE(Shows(frame)) << "round " << round;
     }
@@ -160,12 +161,14 @@ TEST_P(RendererInEmulator, ShowsEveryGlyphInEveryAttribute) {
 TEST_P(RendererInEmulator, FollowsColourChangesRandomEditsAndTheCursor) {
     std::mt19937 random(7);
     Frame frame;
-    for (CellWord& cell : frame.cells) cell = MakeCell(static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()));
+    for (CellWord& cell : frame.cells)
+        cell = MakeCell(static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()));
     Show(frame);
     ASSERT_TRUE(Shows(frame));
 
     // Only the colours change.
-    for (CellWord& cell : frame.cells) cell = MakeCell(CharacterOf(cell), static_cast<std::uint8_t>(AttributeOf(cell) ^ 0x5A));
+    for (CellWord& cell : frame.cells)
+        cell = MakeCell(CharacterOf(cell), static_cast<std::uint8_t>(AttributeOf(cell) ^ 0x5A));
     Show(frame);
     ASSERT_TRUE(Shows(frame)) << "after colour changes";
 
@@ -200,8 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, RendererInEmulator,
                          ::testing::Values(Setting{ColourDepth::TrueColour, 80, 25},
                                            Setting{ColourDepth::TrueColour, 100, 30},
                                            Setting{ColourDepth::Palette256, 80, 25},
-                                           Setting{ColourDepth::Ansi16, 80, 25},
-                                           Setting{ColourDepth::Ansi16, 90, 26}),
+                                           Setting{ColourDepth::Ansi16, 80, 25}, Setting{ColourDepth::Ansi16, 90, 26}),
                          SettingName);
 
 TEST(RendererOnSmallTerminal, DrawsTheTopLeftPartAndNothingElse) {

@@ -195,7 +195,10 @@ TEST_P(TerminalThatCannotShowTheScreen, GetsOneLineAndExitStatus1AndNothingDrawn
     // The probe's test character is erased again.
     const std::size_t character = output.find("\xc3\xa9");
     if (character != std::string::npos) {
-        EXPECT_NE(output.find("\x1b" "8\x1b[K", character), std::string::npos);
+        EXPECT_NE(output.find("\x1b"
+                              "8\x1b[K",
+                              character),
+                  std::string::npos);
     }
     EXPECT_TRUE(SameSettings(terminal.Settings(), DefaultPtySettings()));
 }
@@ -206,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"term_unset", {{"TERM", ""}}, XtermAnswers(), "the terminal (TERM=unset) cannot move"},
                       Refusal{"not_utf8", Xterm, XtermNotUtf8Answers(), "the terminal is not in UTF-8"},
                       Refusal{"unknown_and_silent", {{"TERM", "no-such-terminal"}}, NoAnswers(), "is not known here"},
-                      Refusal{"bad_colour_override", {{"TERM", "xterm"}, {"STRIP_COLOUR", "lots"}}, XtermAnswers(),
+                      Refusal{"bad_colour_override",
+                              {{"TERM", "xterm"}, {"STRIP_COLOUR", "lots"}},
+                              XtermAnswers(),
                               "STRIP_COLOUR=lots is not a colour depth"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
@@ -286,7 +291,7 @@ terminal::TerminalAnswers Parsed(const FakeAnswers& answers) {
 
 struct WayOut {
     const char* name;
-    int signal;           // 0: a key
+    int signal;  // 0: a key
     const char* key;
     bool blankRowsHandedBack;
 };
@@ -323,8 +328,7 @@ TEST_P(WayOutOfTheViewer, PutsThePaletteBack) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, WayOutOfTheViewer,
                          ::testing::Values(WayOut{"esc", 0, "\x1b", true}, WayOut{"ctrl_break", 0, "\x03", false},
-                                           WayOut{"sigterm", SIGTERM, "", false},
-                                           WayOut{"crash", SIGSEGV, "", false}),
+                                           WayOut{"sigterm", SIGTERM, "", false}, WayOut{"crash", SIGSEGV, "", false}),
                          [](const ::testing::TestParamInfo<WayOut>& info) { return info.param.name; });
 
 TEST(TerminalHost, AsksASmallTerminalFor80x25AndGivesItsSizeBackWhenGranted) {

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-
 struct VTerm;
 struct VTermScreen;
 
 struct SeenCell {
-    char32_t character = 0;   // 0 for a cell never written
+    char32_t character = 0;        // 0 for a cell never written
     std::uint32_t foreground = 0;  // 0xRRGGBB
     std::uint32_t background = 0;
     int foregroundEntry = -1;  // palette entry when the colour was given as one

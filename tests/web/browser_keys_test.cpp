@@ -82,7 +82,8 @@ TEST(BrowserKeys, GiveThePcKeyCodes) {
     for (const Case& c : Cases) {
         const BrowserKey got = web::TranslateBrowserKey(c.key, c.code, c.modifiers);
         EXPECT_EQ(got.kind, c.expected.kind) << c.key << " " << c.code << " modifiers " << c.modifiers;
-        EXPECT_EQ(got.keyCode, c.expected.keyCode) << std::hex << c.key << " " << c.code << " modifiers " << c.modifiers;
+        EXPECT_EQ(got.keyCode, c.expected.keyCode)
+            << std::hex << c.key << " " << c.code << " modifiers " << c.modifiers;
     }
 }
 

@@ -22,7 +22,8 @@ std::uint64_t Digest(const std::vector<std::uint8_t>& bytes) {
 
 int main() {
     for (const scenario::NamedScenario& named : scenario::SharedScenarios()) {
-        const viewer::ViewerConfig& config = named.program == scenario::Program::Strip280 ? Strip280Config : Strip240Config;
+        const viewer::ViewerConfig& config =
+            named.program == scenario::Program::Strip280 ? Strip280Config : Strip240Config;
         const scenario::Outcome outcome = scenario::Run(named.powerOn, named.script, scenario::NativeRunner(config));
         std::printf("%s: %s, break vector %04X:%04X, colour text %016llx, mono text %016llx\n", named.name.c_str(),
                     scenario::Describe(outcome).c_str(), outcome.breakVector.segment, outcome.breakVector.offset,

@@ -38,7 +38,8 @@ void PutCell(model::Machine& machine, int row, int column, std::uint8_t characte
 
 void SetCursor(model::Machine& machine, int row, int column, std::uint8_t start, std::uint8_t end) {
     const int address = row * 80 + column;
-    for (auto [index, value] : {std::pair{0x0A, start}, {0x0B, end}, {0x0E, std::uint8_t(address >> 8)}, {0x0F, std::uint8_t(address)}}) {
+    for (auto [index, value] :
+         {std::pair{0x0A, start}, {0x0B, end}, {0x0E, std::uint8_t(address >> 8)}, {0x0F, std::uint8_t(address)}}) {
         machine.PortOut(0x3D4, static_cast<std::uint8_t>(index));
         machine.PortOut(0x3D5, value);
     }
@@ -105,7 +106,8 @@ TEST(ScreenPainter, DrawsTheCursorAsTheCrtcSetsIt) {
         painter.Paint(machine);
         for (int line = 0; line < 16; ++line) {
             const bool lit = line >= c.firstLine && line <= c.lastLine;
-            EXPECT_EQ(PixelAt(painter, 9 * 8 + 4, 3 * 16 + line), lit ? Rgba(12) : Rgba(0)) << c.what << " line " << line;
+            EXPECT_EQ(PixelAt(painter, 9 * 8 + 4, 3 * 16 + line), lit ? Rgba(12) : Rgba(0))
+                << c.what << " line " << line;
         }
         EXPECT_EQ(painter.Blinks(), c.firstLine <= c.lastLine) << c.what;
     }

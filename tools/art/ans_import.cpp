@@ -27,7 +27,9 @@ std::string Shown(std::string_view sequence) {
 class AnsiCanvas {
 public:
     AnsiCanvas(int width, int leastRows, const std::string& fileName)
-        : width_(width), maxRows_(static_cast<int>(std::min<long>(MaxArtRows, MaxArtCells / width))), fileName_(fileName) {
+        : width_(width),
+          maxRows_(static_cast<int>(std::min<long>(MaxArtRows, MaxArtCells / width))),
+          fileName_(fileName) {
         if (leastRows > 0) Reach(leastRows - 1, 0);
         drawnRows_ = leastRows;
     }
@@ -86,16 +88,26 @@ public:
             foreground_ = 7;
             background_ = 0;
             bold_ = blink_ = reverse_ = false;
-        } else if (p == 1) bold_ = true;
-        else if (p == 22) bold_ = false;
-        else if (p == 5 || p == 6) blink_ = true;
-        else if (p == 25) blink_ = false;
-        else if (p == 7) reverse_ = true;
-        else if (p == 27) reverse_ = false;
-        else if (p >= 30 && p <= 37) foreground_ = palette::AnsiOfPc[p - 30];
-        else if (p == 39) foreground_ = 7;
-        else if (p >= 40 && p <= 47) background_ = palette::AnsiOfPc[p - 40];
-        else if (p == 49) background_ = 0;
+        } else if (p == 1)
+            bold_ = true;
+        else if (p == 22)
+            bold_ = false;
+        else if (p == 5 || p == 6)
+            blink_ = true;
+        else if (p == 25)
+            blink_ = false;
+        else if (p == 7)
+            reverse_ = true;
+        else if (p == 27)
+            reverse_ = false;
+        else if (p >= 30 && p <= 37)
+            foreground_ = palette::AnsiOfPc[p - 30];
+        else if (p == 39)
+            foreground_ = 7;
+        else if (p >= 40 && p <= 47)
+            background_ = palette::AnsiOfPc[p - 40];
+        else if (p == 49)
+            background_ = 0;
         else if (p >= 90 && p <= 97) {
             foreground_ = palette::AnsiOfPc[p - 90];
             bold_ = true;
@@ -124,8 +136,9 @@ private:
 
     void Reach(int row, std::size_t offset) {
         if (row >= maxRows_) {
-            throw ArtError(fileName_, "byte " + std::to_string(offset) + ": the art runs past row " + WithThousands(maxRows_) +
-                                          ", the limit for " + std::to_string(width_) + "-column art");
+            throw ArtError(fileName_, "byte " + std::to_string(offset) + ": the art runs past row " +
+                                          WithThousands(maxRows_) + ", the limit for " + std::to_string(width_) +
+                                          "-column art");
         }
         const std::size_t needed = static_cast<std::size_t>(row + 1) * width_;
         if (cells_.size() < needed) cells_.resize(needed, fill_);
@@ -174,7 +187,8 @@ std::size_t Sequence(std::string_view data, std::size_t at, AnsiCanvas& canvas, 
     const std::size_t end = i + 1;
     const long count = std::max(1, parameters[0]);
     if (marker) {
-        if ((final == 'h' || final == 'l') && parameters.size() == 1 && (parameters[0] == 7 || parameters[0] == 25)) return end;
+        if ((final == 'h' || final == 'l') && parameters.size() == 1 && (parameters[0] == 7 || parameters[0] == 25))
+            return end;
         fail(end, "a terminal mode that art cannot carry");
     }
     switch (final) {
@@ -230,9 +244,12 @@ ImportedArt ImportAns(std::string_view file, const std::string& fileName) {
             i = Sequence(data, i, canvas, fileName);
             continue;
         }
-        if (byte == '\r') canvas.CarriageReturn();
-        else if (byte == '\n') canvas.LineFeed();
-        else canvas.Put(byte, i);
+        if (byte == '\r')
+            canvas.CarriageReturn();
+        else if (byte == '\n')
+            canvas.LineFeed();
+        else
+            canvas.Put(byte, i);
         ++i;
     }
     art.cells = canvas.Cells();

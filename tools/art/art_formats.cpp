@@ -20,7 +20,9 @@ bool EndsWith(const std::string& name, std::string_view suffix) {
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-bool HasFormatName(const std::string& name) { return EndsWith(name, ".bin") || EndsWith(name, ".ans") || EndsWith(name, ".xb"); }
+bool HasFormatName(const std::string& name) {
+    return EndsWith(name, ".bin") || EndsWith(name, ".ans") || EndsWith(name, ".xb");
+}
 
 ArtFormat FormatOfContents(std::string_view bytes) {
     if (bytes.substr(0, 5) == "XBIN\x1A") return ArtFormat::XBin;

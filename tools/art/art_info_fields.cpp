@@ -1,7 +1,7 @@
 #include "tools/art/art_info_fields.h"
 
-#include "tools/art/art_error.h"
 #include "codepage/cp437.h"
+#include "tools/art/art_error.h"
 #include "tools/art/utf8.h"
 
 namespace art {
@@ -28,11 +28,13 @@ std::string ReadInfoField(std::string_view lineText, const InfoField& field, con
     for (std::size_t i = 0; i < codePoints->size(); ++i) {
         const int at = column + static_cast<int>(i);
         if (!codepage::UnicodeToCp437((*codePoints)[i]) || (*codePoints)[i] < 0x20) {
-            throw ArtError(file, line, at, "the " + std::string(field.name) + " has a character with no code page 437 form");
+            throw ArtError(file, line, at,
+                           "the " + std::string(field.name) + " has a character with no code page 437 form");
         }
         if (static_cast<int>(i) >= field.maxLength) {
             throw ArtError(file, line, at,
-                           "the " + std::string(field.name) + " is longer than " + std::to_string(field.maxLength) + " characters");
+                           "the " + std::string(field.name) + " is longer than " + std::to_string(field.maxLength) +
+                               " characters");
         }
     }
     return std::string(value);

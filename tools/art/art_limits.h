@@ -9,13 +9,13 @@
 
 namespace art {
 
-constexpr std::size_t MaxInputBytes = 8u << 20;  // 8 MiB: an art file
+constexpr std::size_t MaxInputBytes = 8u << 20;   // 8 MiB: an art file
 constexpr std::size_t MaxSourceBytes = 1u << 20;  // 1 MiB: a page source or strip list (a page is about 25 KB at most)
-constexpr int MaxArtWidth = 8000;                // columns: a strip of 99 whole pages is 7,920
-constexpr int MaxStripPages = 99;                // pages a strip list may name
+constexpr int MaxArtWidth = 8000;                 // columns: a strip of 99 whole pages is 7,920
+constexpr int MaxStripPages = 99;                 // pages a strip list may name
 constexpr int MaxArtRows = 20000;
-constexpr long MaxArtCells = 4L << 20;           // 4,194,304 cells, 8 MiB of cell bytes
-constexpr long MaxPicturePixels = 32L << 20;     // 33,554,432 pixels in a picture
+constexpr long MaxArtCells = 4L << 20;        // 4,194,304 cells, 8 MiB of cell bytes
+constexpr long MaxPicturePixels = 32L << 20;  // 33,554,432 pixels in a picture
 
 // Throws ArtError(`file`, ...) naming the size found and the limit when a
 // `width` x `height` piece of art is larger than the tools take; `where`

@@ -8,8 +8,9 @@ namespace art {
 
 std::string ExportBin(const CellGrid& cells, const ArtInfo& info) {
     if (cells.width % 2 != 0 || cells.width > 510) {
-        throw ArtError("the art is " + std::to_string(cells.width) + " columns wide",
-                       "a .BIN file's width is even and at most 510 (its SAUCE record holds half of it); export as .ANS or .XB");
+        throw ArtError(
+            "the art is " + std::to_string(cells.width) + " columns wide",
+            "a .BIN file's width is even and at most 510 (its SAUCE record holds half of it); export as .ANS or .XB");
     }
     std::string out;
     for (const Cell& cell : cells.cells) {
@@ -31,7 +32,8 @@ ImportedArt ImportBin(std::string_view file, const std::string& fileName) {
     int width = PageWidth;
     const SauceParts parts = SplitSauce(file);
     if (parts.record) {
-        if (parts.record->dataType != SauceBinaryText) throw ArtError(fileName, "the SAUCE record does not describe a .BIN file");
+        if (parts.record->dataType != SauceBinaryText)
+            throw ArtError(fileName, "the SAUCE record does not describe a .BIN file");
         if (parts.record->fileType == 0) throw ArtError(fileName, "the SAUCE record gives a width of 0");
         width = 2 * parts.record->fileType;
         art.info = parts.record->info;
@@ -41,8 +43,9 @@ ImportedArt ImportBin(std::string_view file, const std::string& fileName) {
     const std::string_view data = parts.art;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 2;
     if (data.empty() || data.size() % rowBytes != 0) {
-        throw ArtError(fileName, WithThousands(static_cast<long long>(data.size())) + " bytes of cells are no whole number of rows of " +
-                                     std::to_string(width) + " cells");
+        throw ArtError(fileName, WithThousands(static_cast<long long>(data.size())) +
+                                     " bytes of cells are no whole number of rows of " + std::to_string(width) +
+                                     " cells");
     }
     const long rows = static_cast<long>(data.size() / rowBytes);
     CheckArtSize(width, rows, fileName, "the cells make");

@@ -28,14 +28,18 @@ std::string Printable(std::string_view text) {
     while (i < text.size()) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
-            if (byte < 0x20 || byte == 0x7F) AppendEscaped(out, byte);
-            else out.push_back(static_cast<char>(byte));
+            if (byte < 0x20 || byte == 0x7F)
+                AppendEscaped(out, byte);
+            else
+                out.push_back(static_cast<char>(byte));
             ++i;
             continue;
         }
-        // One UTF-8 sequence at most four bytes long; a C1 control (U+0080-U+009F) or a bad sequence is escaped byte by byte.
+        // One UTF-8 sequence at most four bytes long; a C1 control (U+0080-U+009F) or a bad sequence is escaped byte by
+        // byte.
         std::size_t length = 1;
-        while (length < 4 && i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) ++length;
+        while (length < 4 && i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+            ++length;
         std::optional<std::u32string> decoded;
         for (std::size_t take = length; take >= 2 && !decoded; --take) {
             decoded = DecodeUtf8(text.substr(i, take));
@@ -65,7 +69,8 @@ std::optional<long> WholeNumber(std::string_view text, long least, long most) {
     return value;
 }
 
-int RunTool(const ToolDescription& tool, int argc, char** argv, const std::function<int(std::vector<std::string>&)>& body) {
+int RunTool(const ToolDescription& tool, int argc, char** argv,
+            const std::function<int(std::vector<std::string>&)>& body) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(tool.synopsis, stdout);
@@ -79,7 +84,8 @@ int RunTool(const ToolDescription& tool, int argc, char** argv, const std::funct
     try {
         return body(args);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "%s: %s\n%s(%s --help tells more)\n", tool.name, Printable(error.what()).c_str(), tool.synopsis, tool.name);
+        std::fprintf(stderr, "%s: %s\n%s(%s --help tells more)\n", tool.name, Printable(error.what()).c_str(),
+                     tool.synopsis, tool.name);
         return 2;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: out of memory\n", tool.name);

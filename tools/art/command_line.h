@@ -37,6 +37,7 @@ struct ToolDescription {
 // --version. A UsageError prints its message and the synopsis on standard
 // error with status 2; any other error prints its message, escaped, with
 // status 1.
-int RunTool(const ToolDescription& tool, int argc, char** argv, const std::function<int(std::vector<std::string>&)>& body);
+int RunTool(const ToolDescription& tool, int argc, char** argv,
+            const std::function<int(std::vector<std::string>&)>& body);
 
 }  // namespace art

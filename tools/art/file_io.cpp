@@ -67,7 +67,8 @@ void WriteAll(int fd, const std::string& bytes, const std::string& path) {
     while (done < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) throw ArtError(path, "cannot write: " + (put < 0 ? Reason() : std::string("nothing was written")));
+        if (put <= 0)
+            throw ArtError(path, "cannot write: " + (put < 0 ? Reason() : std::string("nothing was written")));
         done += static_cast<std::size_t>(put);
     }
 }
@@ -152,7 +153,8 @@ std::string ReadInput(const std::string& path, std::size_t maxBytes) {
     if (::fstat(file.Get(), &status) != 0) throw ArtError(path, "cannot read: " + Reason());
     if (!S_ISREG(status.st_mode)) throw ArtError(path, "is " + KindOf(status.st_mode) + ", not a regular file");
     if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
-        throw ArtError(path, "the file is " + WithThousands(static_cast<long long>(status.st_size)) + " bytes; the limit for such files is " +
+        throw ArtError(path, "the file is " + WithThousands(static_cast<long long>(status.st_size)) +
+                                 " bytes; the limit for such files is " +
                                  WithThousands(static_cast<long long>(maxBytes)));
     }
     return ReadAll(file.Get(), maxBytes, path);
@@ -192,7 +194,8 @@ void OutputSet::Add(const std::string& path, const std::string& bytes) {
     WriteAll(file.Get(), bytes, path);
     // The owner and group stay where the tool may keep them (root may; others
     // keep at least their own groups); then the permission bits.
-    if (exists && ::fchown(file.Get(), status.st_uid, status.st_gid) != 0 && ::fchown(file.Get(), static_cast<uid_t>(-1), status.st_gid) != 0) {
+    if (exists && ::fchown(file.Get(), status.st_uid, status.st_gid) != 0 &&
+        ::fchown(file.Get(), static_cast<uid_t>(-1), status.st_gid) != 0) {
         // A file of someone else's group: the new one is the user's, as any new file.
     }
     if (::fchmod(file.Get(), mode) != 0) throw ArtError(path, "cannot set the permissions: " + Reason());

@@ -34,7 +34,7 @@ public:
     ~OutputSet();
 
     void Add(const std::string& path, const std::string& bytes);  // throws ArtError
-    void Commit();                                                 // throws ArtError
+    void Commit();                                                // throws ArtError
 
 private:
     struct Pending {

@@ -16,7 +16,8 @@ std::string ReadMaybeGzipped(const std::string& path) {
     int got = 0;
     // Console fonts are a few kilobytes; a larger file is no font of theirs.
     constexpr std::size_t MaxFontBytes = 1u << 20;
-    while (bytes.size() <= MaxFontBytes && (got = gzread(in, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+    while (bytes.size() <= MaxFontBytes && (got = gzread(in, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<std::size_t>(got));
     const bool failed = got < 0;
     gzclose(in);
     if (failed) throw ArtError(path, "cannot read the font");

@@ -26,15 +26,16 @@ ArtInfo ReadableInfo(ArtInfo info) {
 
 std::string Bit7Refusal(int row, int column, bool iceColours) {
     const std::string cell = "the cell in row " + std::to_string(row) + ", column " + std::to_string(column);
-    if (iceColours) return cell + " has a bright background (iCE colours); a page's backgrounds are the first eight colours";
+    if (iceColours)
+        return cell + " has a bright background (iCE colours); a page's backgrounds are the first eight colours";
     return cell + " blinks; no cell of a page may have the blink bit";
 }
 
 PageSource PageFromImport(const ImportedArt& art, const std::string& fileName, bool hadSauce,
                           const std::optional<PageSource>& like) {
     if (art.cells.width != PageWidth || art.cells.height != PageDepth) {
-        throw ArtError(fileName, "the art is " + std::to_string(art.cells.width) + " x " + std::to_string(art.cells.height) +
-                                     " cells; a page is 80 x 25");
+        throw ArtError(fileName, "the art is " + std::to_string(art.cells.width) + " x " +
+                                     std::to_string(art.cells.height) + " cells; a page is 80 x 25");
     }
     for (int row = 0; row < PageDepth; ++row) {
         for (int column = 0; column < PageWidth; ++column) {

@@ -4,10 +4,10 @@
 #include <map>
 #include <optional>
 
+#include "codepage/cp437.h"
 #include "tools/art/art_error.h"
 #include "tools/art/art_info_fields.h"
 #include "tools/art/colour_names.h"
-#include "codepage/cp437.h"
 #include "tools/art/source_lines.h"
 #include "tools/art/utf8.h"
 
@@ -23,7 +23,9 @@ public:
     int LineNumber() const { return static_cast<int>(next_) + 1; }
     std::string_view Peek() const { return AtEnd() ? std::string_view() : lines_[next_]; }
     std::string_view Take() { return lines_[next_++]; }
-    [[noreturn]] void Fail(int column, const std::string& message) const { throw ArtError(file_, LineNumber(), column, message); }
+    [[noreturn]] void Fail(int column, const std::string& message) const {
+        throw ArtError(file_, LineNumber(), column, message);
+    }
     const std::string& File() const { return file_; }
 
     std::string_view TakeField(const InfoField& field, std::string& value) {
@@ -76,7 +78,8 @@ std::string Quoted(char32_t codePoint) {
 std::string CodePointName(char32_t codePoint) {
     static const char* Hex = "0123456789ABCDEF";
     std::string digits;
-    for (int shift = codePoint > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) digits.push_back(Hex[(codePoint >> shift) & 15]);
+    for (int shift = codePoint > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4)
+        digits.push_back(Hex[(codePoint >> shift) & 15]);
     return "U+" + digits;
 }
 
@@ -94,8 +97,9 @@ void ReadGlyphLayer(SourceReader& reader, PageSource& page) {
             const auto byte = GlyphByte(glyphs[column]);
             if (!byte) {
                 std::string shown = glyphs[column] >= 0x20 ? Quoted(glyphs[column]) + " " : std::string();
-                throw ArtError(reader.File(), line, column + 1,
-                               "character " + shown + "(" + CodePointName(glyphs[column]) + ") has no code page 437 form");
+                throw ArtError(
+                    reader.File(), line, column + 1,
+                    "character " + shown + "(" + CodePointName(glyphs[column]) + ") has no code page 437 form");
             }
             page.cells.At(row, column).character = *byte;
         }
@@ -150,7 +154,8 @@ void ReadColourLayer(SourceReader& reader, PageSource& page, const std::map<char
         for (int column = 0; column < PageWidth; ++column) {
             const auto found = letters.find(keys[column]);
             if (found == letters.end()) {
-                throw ArtError(reader.File(), line, column + 1, "colour letter " + Quoted(keys[column]) + " is not in the legend");
+                throw ArtError(reader.File(), line, column + 1,
+                               "colour letter " + Quoted(keys[column]) + " is not in the legend");
             }
             page.cells.At(row, column).attribute = found->second;
         }

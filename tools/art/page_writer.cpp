@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "tools/art/colour_names.h"
 #include "codepage/cp437.h"
+#include "tools/art/colour_names.h"
 #include "tools/art/utf8.h"
 
 namespace art {

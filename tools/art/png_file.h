@@ -11,7 +11,7 @@ namespace art {
 struct IndexedImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // palette indices, row-major
+    std::vector<std::uint8_t> pixels;         // palette indices, row-major
     std::array<std::uint32_t, 16> palette{};  // 0xRRGGBB
 };
 

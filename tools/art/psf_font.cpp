@@ -3,8 +3,8 @@
 #include <map>
 #include <optional>
 
-#include "tools/art/art_error.h"
 #include "codepage/cp437.h"
+#include "tools/art/art_error.h"
 #include "tools/art/utf8.h"
 
 namespace art {
@@ -22,11 +22,13 @@ std::uint32_t Word32(const std::string& bytes, std::size_t at) {
     return value;
 }
 
-void ReadGlyphs(ConsoleFont& font, const std::string& bytes, std::size_t at, std::size_t count, const std::string& path) {
+void ReadGlyphs(ConsoleFont& font, const std::string& bytes, std::size_t at, std::size_t count,
+                const std::string& path) {
     if (at + count * GlyphHeight > bytes.size()) throw ArtError(path, "the font is cut short");
     for (std::size_t g = 0; g < count; ++g) {
         Glyph glyph{};
-        for (int line = 0; line < GlyphHeight; ++line) glyph[line] = static_cast<std::uint8_t>(bytes[at + g * GlyphHeight + line]);
+        for (int line = 0; line < GlyphHeight; ++line)
+            glyph[line] = static_cast<std::uint8_t>(bytes[at + g * GlyphHeight + line]);
         font.glyphs.push_back(glyph);
     }
 }
@@ -68,7 +70,8 @@ void ReadPsf2Table(ConsoleFont& font, const std::string& bytes, std::size_t at) 
 
 ConsoleFont ParseConsoleFont(const std::string& path, const std::string& bytes) {
     ConsoleFont font;
-    if (bytes.size() >= 4 && static_cast<std::uint8_t>(bytes[0]) == 0x36 && static_cast<std::uint8_t>(bytes[1]) == 0x04) {
+    if (bytes.size() >= 4 && static_cast<std::uint8_t>(bytes[0]) == 0x36 &&
+        static_cast<std::uint8_t>(bytes[1]) == 0x04) {
         const auto mode = static_cast<std::uint8_t>(bytes[2]);
         if (static_cast<std::uint8_t>(bytes[3]) != GlyphHeight) throw ArtError(path, "the font is not 8 x 16");
         const std::size_t count = (mode & 0x01) ? 512 : 256;
@@ -77,7 +80,8 @@ ConsoleFont ParseConsoleFont(const std::string& path, const std::string& bytes) 
     } else if (bytes.size() >= 32 && Word32(bytes, 0) == 0x864AB572u) {
         const std::uint32_t headerSize = Word32(bytes, 8), flags = Word32(bytes, 12), count = Word32(bytes, 16);
         const std::uint32_t glyphBytes = Word32(bytes, 20), height = Word32(bytes, 24), width = Word32(bytes, 28);
-        if (width != GlyphWidth || height != GlyphHeight || glyphBytes != GlyphHeight) throw ArtError(path, "the font is not 8 x 16");
+        if (width != GlyphWidth || height != GlyphHeight || glyphBytes != GlyphHeight)
+            throw ArtError(path, "the font is not 8 x 16");
         ReadGlyphs(font, bytes, headerSize, count, path);
         if (flags & 0x01) ReadPsf2Table(font, bytes, headerSize + static_cast<std::size_t>(count) * glyphBytes);
     } else {
@@ -120,7 +124,8 @@ Cp437Font Cp437FontFromPsf(const std::vector<PsfBytes>& fontFiles) {
         }
     }
     // 00h, 20h and FFh stay blank.
-    if (!missing.empty()) throw ArtError(fontFiles.empty() ? "font" : fontFiles.front().name, "no glyph for characters" + missing);
+    if (!missing.empty())
+        throw ArtError(fontFiles.empty() ? "font" : fontFiles.front().name, "no glyph for characters" + missing);
     return result;
 }
 

@@ -27,7 +27,8 @@ std::string FieldText(std::string_view bytes) {
     std::size_t end = bytes.size();
     while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) --end;
     std::string text;
-    for (std::size_t i = 0; i < end; ++i) AppendUtf8(text, codepage::Cp437ToUnicode(static_cast<std::uint8_t>(bytes[i])));
+    for (std::size_t i = 0; i < end; ++i)
+        AppendUtf8(text, codepage::Cp437ToUnicode(static_cast<std::uint8_t>(bytes[i])));
     return text;
 }
 

@@ -15,10 +15,10 @@ namespace art {
 constexpr int SauceBytes = 128;
 constexpr char EndOfFileByte = 0x1A;
 constexpr std::uint8_t SauceCharacterData = 1, SauceAnsiFile = 1;  // DataType, FileType
-constexpr std::uint8_t SauceBinaryText = 5;                         // DataType; FileType = width / 2
-constexpr std::uint8_t SauceXBin = 6;                               // DataType; FileType 0
-constexpr std::uint8_t SauceIceColours = 0x01;                      // TFlags bit 0
-constexpr std::uint8_t SauceLetterSpacing8 = 0x02;                  // TFlags bits 1-2 = 01
+constexpr std::uint8_t SauceBinaryText = 5;                        // DataType; FileType = width / 2
+constexpr std::uint8_t SauceXBin = 6;                              // DataType; FileType 0
+constexpr std::uint8_t SauceIceColours = 0x01;                     // TFlags bit 0
+constexpr std::uint8_t SauceLetterSpacing8 = 0x02;                 // TFlags bits 1-2 = 01
 constexpr std::string_view SauceFont = "IBM VGA";
 
 struct SauceRecord {

@@ -11,8 +11,9 @@ std::vector<PageSource> PagesFromStripArt(const Strip& strip, const ImportedArt&
     int width = 0;
     for (const StripPage& page : strip.list.pages) width += page.columns;
     if (art.cells.width != width || art.cells.height != PageDepth) {
-        throw ArtError(artName, "the art is " + std::to_string(art.cells.width) + " x " + std::to_string(art.cells.height) +
-                                    " cells; the strip of " + strip.list.file + " is " + std::to_string(width) + " x 25");
+        throw ArtError(artName, "the art is " + std::to_string(art.cells.width) + " x " +
+                                    std::to_string(art.cells.height) + " cells; the strip of " + strip.list.file +
+                                    " is " + std::to_string(width) + " x 25");
     }
     std::vector<PageSource> pages;
     int start = 0;

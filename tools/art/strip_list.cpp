@@ -16,7 +16,8 @@ namespace {
 
 StripPage ReadPageLine(std::string_view line, const std::string& file, int lineNumber, const std::string& folder) {
     const std::string_view prefix = "page: ";
-    if (line.substr(0, prefix.size()) != prefix) throw ArtError(file, lineNumber, 1, "expected 'page: <file> <columns>'");
+    if (line.substr(0, prefix.size()) != prefix)
+        throw ArtError(file, lineNumber, 1, "expected 'page: <file> <columns>'");
     const std::string_view rest = line.substr(prefix.size());
     const std::size_t space = rest.rfind(' ');
     if (space == std::string_view::npos || space == 0) {
@@ -26,13 +27,15 @@ StripPage ReadPageLine(std::string_view line, const std::string& file, int lineN
     const std::string_view count = rest.substr(space + 1);
     const int countColumn = static_cast<int>(prefix.size() + space) + 2;
     const auto columns = WholeNumber(count, 1, PageWidth);
-    if (!columns) throw ArtError(file, lineNumber, countColumn, "a page gives 1 to 80 columns, not '" + std::string(count) + "'");
+    if (!columns)
+        throw ArtError(file, lineNumber, countColumn, "a page gives 1 to 80 columns, not '" + std::string(count) + "'");
     // The pages lie beside the list: import-strip writes them there and nowhere else.
     if (name.find('/') != std::string_view::npos || name == "." || name == "..") {
         throw ArtError(file, lineNumber, static_cast<int>(prefix.size()) + 1,
                        "a page file lies beside the list: a name with no '/', not '" + std::string(name) + "'");
     }
-    return StripPage{(std::filesystem::path(folder) / std::string(name)).string(), static_cast<int>(*columns), lineNumber};
+    return StripPage{(std::filesystem::path(folder) / std::string(name)).string(), static_cast<int>(*columns),
+                     lineNumber};
 }
 
 }  // namespace
@@ -47,7 +50,8 @@ StripList ParseStripList(std::string_view text, const std::string& fileName) {
     int lineNumber = 0;
     for (int field = 0; field < 4; ++field) {
         if (lineNumber >= static_cast<int>(lines.size())) {
-            throw ArtError(fileName, lineNumber + 1, 1, "the file ends before '" + std::string(fields[field].name) + ":'");
+            throw ArtError(fileName, lineNumber + 1, 1,
+                           "the file ends before '" + std::string(fields[field].name) + ":'");
         }
         *values[field] = ReadInfoField(lines[lineNumber], fields[field], fileName, lineNumber + 1);
         ++lineNumber;
@@ -55,7 +59,8 @@ StripList ParseStripList(std::string_view text, const std::string& fileName) {
     for (; lineNumber < static_cast<int>(lines.size()); ++lineNumber) {
         if (lines[lineNumber].empty()) continue;
         if (list.pages.size() == static_cast<std::size_t>(MaxStripPages)) {
-            throw ArtError(fileName, lineNumber + 1, 1, "a strip has at most " + std::to_string(MaxStripPages) + " pages");
+            throw ArtError(fileName, lineNumber + 1, 1,
+                           "a strip has at most " + std::to_string(MaxStripPages) + " pages");
         }
         list.pages.push_back(ReadPageLine(lines[lineNumber], fileName, lineNumber + 1, folder));
     }

@@ -23,7 +23,8 @@ long ScreenLine(long pictureLine, const PictureOptions& options) {
 
 }  // namespace
 
-IndexedImage DrawCells(const CellGrid& cells, const Cp437Font& font, const PictureOptions& options, const std::string& name) {
+IndexedImage DrawCells(const CellGrid& cells, const Cp437Font& font, const PictureOptions& options,
+                       const std::string& name) {
     if (cells.width <= 0 || cells.height <= 0) {
         throw ArtError(name, "the art is " + std::to_string(cells.width) + " x " + std::to_string(cells.height) +
                                  " cells: there is nothing to draw");
@@ -33,8 +34,8 @@ IndexedImage DrawCells(const CellGrid& cells, const Cp437Font& font, const Pictu
     const long screenLines = static_cast<long>(cells.height) * GlyphHeight;
     const long height = PictureLines(screenLines, options);
     if (width * height > MaxPicturePixels) {
-        throw ArtError(name, "the picture would be " + WithThousands(width) + " x " + WithThousands(height) + " pixels; the limit is " +
-                                 WithThousands(MaxPicturePixels) + " pixels");
+        throw ArtError(name, "the picture would be " + WithThousands(width) + " x " + WithThousands(height) +
+                                 " pixels; the limit is " + WithThousands(MaxPicturePixels) + " pixels");
     }
     IndexedImage image;
     image.width = static_cast<int>(width);

@@ -30,7 +30,8 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text, std::size_t* bad
         }
         // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
         static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (good && (codePoint < Smallest[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)) {
+        if (good &&
+            (codePoint < Smallest[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)) {
             good = false;
         }
         if (!good) {

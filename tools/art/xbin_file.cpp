@@ -26,7 +26,8 @@ void PutWord(std::string& out, int word) {
 std::string VgaPaletteBytes() {
     std::string bytes;
     for (std::uint32_t rgb : palette::Vga) {
-        for (std::uint8_t level : {palette::Red(rgb), palette::Green(rgb), palette::Blue(rgb)}) bytes.push_back(static_cast<char>(level >> 2));
+        for (std::uint8_t level : {palette::Red(rgb), palette::Green(rgb), palette::Blue(rgb)})
+            bytes.push_back(static_cast<char>(level >> 2));
     }
     return bytes;
 }
@@ -86,9 +87,11 @@ void CompressRow(std::string& out, const std::vector<Cell>& row) {
 
 class CellReader {
 public:
-    CellReader(std::string_view data, std::size_t at, const std::string& fileName) : data_(data), at_(at), fileName_(fileName) {}
+    CellReader(std::string_view data, std::size_t at, const std::string& fileName)
+        : data_(data), at_(at), fileName_(fileName) {}
     std::uint8_t Next() {
-        if (at_ >= data_.size()) throw ArtError(fileName_, "the cells end at byte " + std::to_string(at_) + ", before the image is full");
+        if (at_ >= data_.size())
+            throw ArtError(fileName_, "the cells end at byte " + std::to_string(at_) + ", before the image is full");
         return static_cast<std::uint8_t>(data_[at_++]);
     }
 
@@ -125,8 +128,10 @@ ImportedArt ImportXBin(std::string_view file, const std::string& fileName) {
     const int height = static_cast<std::uint8_t>(file[7]) | static_cast<std::uint8_t>(file[8]) << 8;
     const std::uint8_t flags = static_cast<std::uint8_t>(file[10]);
     CheckArtSize(width, height, fileName, "the XBin header gives");
-    if (flags & HasFont) throw ArtError(fileName, "the XBin file carries its own font; the tools draw with the standard VGA font only");
-    if (flags & FiveTwelve) throw ArtError(fileName, "the XBin file uses 512 characters; a text-mode cell holds one of 256");
+    if (flags & HasFont)
+        throw ArtError(fileName, "the XBin file carries its own font; the tools draw with the standard VGA font only");
+    if (flags & FiveTwelve)
+        throw ArtError(fileName, "the XBin file uses 512 characters; a text-mode cell holds one of 256");
     std::size_t at = HeaderBytes;
     if (flags & HasPalette) {
         if (file.size() < at + 48 || file.substr(at, 48) != VgaPaletteBytes()) {

@@ -21,6 +21,8 @@
 
 namespace {
 
+// The JavaScript bodies keep their own layout.
+// clang-format off
 // Reads the file, inflated when it is gzip data, into memory from malloc
 // that *bytes then points to; gives its size, or -1 when it cannot be read.
 EM_JS(int, ReadFontFile, (const char* path, std::uint8_t** bytes), {
@@ -38,6 +40,7 @@ EM_JS(int, ReadFontFile, (const char* path, std::uint8_t** bytes), {
     HEAPU32[bytes >> 2] = at;
     return data.length;
 });
+// clang-format on
 
 std::string ReadBytes(const std::string& path) {
     std::uint8_t* bytes = nullptr;

@@ -13,6 +13,7 @@ struct Named {
     NamedKey named;
 };
 
+// clang-format off
 constexpr Named NamedKeys[] = {
     {"ArrowUp", NamedKey::Up},      {"ArrowDown", NamedKey::Down},   {"ArrowLeft", NamedKey::Left},
     {"ArrowRight", NamedKey::Right}, {"Home", NamedKey::Home},        {"End", NamedKey::End},
@@ -23,6 +24,7 @@ constexpr Named NamedKeys[] = {
     {"F9", NamedKey::F9},            {"F10", NamedKey::F10},          {"F11", NamedKey::F11},
     {"F12", NamedKey::F12},
 };
+// clang-format on
 
 // Scan codes of the keypad's keys, for the digits they type with NumLock on.
 struct KeypadKey {
@@ -30,11 +32,13 @@ struct KeypadKey {
     std::uint8_t scan;
 };
 
+// clang-format off
 constexpr KeypadKey KeypadKeys[] = {
     {"Numpad7", 0x47}, {"Numpad8", 0x48}, {"Numpad9", 0x49}, {"Numpad4", 0x4B}, {"Numpad5", 0x4C},
     {"Numpad6", 0x4D}, {"Numpad1", 0x4F}, {"Numpad2", 0x50}, {"Numpad3", 0x51}, {"Numpad0", 0x52},
     {"NumpadDecimal", 0x53},
 };
+// clang-format on
 
 int TerminalModifiers(int modifiers) {
     return ((modifiers & ShiftKey) ? terminal::ShiftModifier : 0) | ((modifiers & AltKey) ? terminal::AltModifier : 0) |
@@ -75,9 +79,11 @@ BrowserKey CharacterKey(char c, std::string_view code, int modifiers) {
         if (control == 0x1B) return {BrowserKey::Key, 0x1A1B};
         return Give(terminal::CharacterKeyCode(static_cast<std::uint8_t>(control)));
     }
-    if (alt && !ctrl) return Give(terminal::AltKeyCode(static_cast<std::uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)));
+    if (alt && !ctrl)
+        return Give(terminal::AltKeyCode(static_cast<std::uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)));
     for (const KeypadKey& keypad : KeypadKeys) {
-        if (code == keypad.code) return {BrowserKey::Key, static_cast<std::uint16_t>(keypad.scan << 8 | static_cast<std::uint8_t>(c))};
+        if (code == keypad.code)
+            return {BrowserKey::Key, static_cast<std::uint16_t>(keypad.scan << 8 | static_cast<std::uint8_t>(c))};
     }
     return Give(terminal::CharacterKeyCode(static_cast<std::uint8_t>(c)));
 }

@@ -17,7 +17,8 @@ constexpr std::uint32_t Rgba(std::uint32_t rgb) {
 
 }  // namespace
 
-ScreenPainter::ScreenPainter() : pixels_(static_cast<std::size_t>(PictureWidth) * PictureHeight, Rgba(palette::Vga[0])) {}
+ScreenPainter::ScreenPainter()
+    : pixels_(static_cast<std::size_t>(PictureWidth) * PictureHeight, Rgba(palette::Vga[0])) {}
 
 void ScreenPainter::Invalidate() {
     for (Drawn& drawn : drawn_) drawn.valid = false;
@@ -79,7 +80,8 @@ void ScreenPainter::DrawCell(int row, int column, const Drawn& wanted) {
     for (int line = 0; line < CellHeight; ++line) {
         std::uint8_t bits = wanted.blinkOn ? glyph[line] : 0;
         if (line >= wanted.cursorFirst && line <= wanted.cursorLast) bits = 0xFF;
-        std::uint32_t* out = &pixels_[static_cast<std::size_t>(row * CellHeight + line) * PictureWidth + column * CellWidth];
+        std::uint32_t* out =
+            &pixels_[static_cast<std::size_t>(row * CellHeight + line) * PictureWidth + column * CellWidth];
         for (int bit = 0; bit < CellWidth; ++bit) out[bit] = (bits >> (7 - bit)) & 1 ? foreground : background;
     }
 }

@@ -17,8 +17,8 @@ constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 25;
 constexpr int CellWidth = 8;
 constexpr int CellHeight = 16;
-constexpr int PictureWidth = ScreenColumns * CellWidth;   // 640
-constexpr int PictureHeight = ScreenRows * CellHeight;    // 400
+constexpr int PictureWidth = ScreenColumns * CellWidth;  // 640
+constexpr int PictureHeight = ScreenRows * CellHeight;   // 400
 
 // The columns of one row repainted by the last paint; first > last when none.
 struct RowSpan {

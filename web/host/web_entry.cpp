@@ -13,6 +13,8 @@
 
 namespace {
 
+// The JavaScript bodies keep their own layout.
+// clang-format off
 // The page's present(pixels, spans, blinks): spans holds first and last
 // column of each of the 25 rows, first > last where nothing was repainted.
 EM_JS(void, PagePresent, (const std::uint32_t* pixels, const web::RowSpan* spans, int blinks), {
@@ -27,6 +29,7 @@ EM_JS(void, PageWaitForInput, (), {
 EM_JS(void, PageProgramEnded, (int exitCode), {
     Module["ended"](exitCode);
 });
+// clang-format on
 
 web::WebHost Host({
     [](const web::ScreenPainter& painter) {

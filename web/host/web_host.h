@@ -54,7 +54,7 @@ private:
 
     Page page_;
     ScreenPainter painter_;
-    std::deque<Event> events_;          // from the page, not yet seen by the machine
+    std::deque<Event> events_;           // from the page, not yet seen by the machine
     std::deque<std::uint16_t> backlog_;  // key codes the BIOS queue had no room for
     std::uint64_t drawnGeneration_ = 0;
     bool redrawDue_ = true;

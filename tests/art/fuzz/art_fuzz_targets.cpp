@@ -37,7 +37,8 @@ void FuzzAns(std::string_view bytes) {
         const ImportedArt art = ImportAns(bytes, "fuzz.ans");
         Require(art.cells.cells.size() == static_cast<std::size_t>(art.cells.width) * art.cells.height);
         // The round trip on small art only: large art is the same code, slower.
-        if (art.cells.width % 2 == 0 && art.cells.width <= 510 && art.cells.height > 0 && art.cells.cells.size() <= 65536) {
+        if (art.cells.width % 2 == 0 && art.cells.width <= 510 && art.cells.height > 0 &&
+            art.cells.cells.size() <= 65536) {
             Require(ImportBin(ExportBin(art.cells, art.info), "again.bin").cells == art.cells);
         }
     });

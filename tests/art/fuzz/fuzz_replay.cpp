@@ -12,9 +12,12 @@
 
 int main(int argc, char** argv) {
     const std::map<std::string, void (*)(std::string_view)> targets = {
-        {"ans", art_fuzz::FuzzAns},     {"bin", art_fuzz::FuzzBin},
-        {"xb", art_fuzz::FuzzXBin},     {"sauce", art_fuzz::FuzzSauce},
-        {"page_source", art_fuzz::FuzzPageSource}, {"strip_list", art_fuzz::FuzzStripList},
+        {"ans", art_fuzz::FuzzAns},
+        {"bin", art_fuzz::FuzzBin},
+        {"xb", art_fuzz::FuzzXBin},
+        {"sauce", art_fuzz::FuzzSauce},
+        {"page_source", art_fuzz::FuzzPageSource},
+        {"strip_list", art_fuzz::FuzzStripList},
     };
     const auto target = argc >= 3 ? targets.find(argv[1]) : targets.end();
     if (target == targets.end()) {
