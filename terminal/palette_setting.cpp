@@ -8,7 +8,7 @@ namespace terminal {
 
 namespace {
 
-std::string Spec(std::uint32_t rgb) {
+std::string RgbText(std::uint32_t rgb) {
     char text[24];
     std::snprintf(text, sizeof text, "rgb:%02x/%02x/%02x", palette::Red(rgb), palette::Green(rgb), palette::Blue(rgb));
     return text;
@@ -23,7 +23,7 @@ std::string VgaPaletteBytes() {
         out.append(";")
             .append(std::to_string(entry))
             .append(";")
-            .append(Spec(palette::Vga[static_cast<std::size_t>(pc)]));
+            .append(RgbText(palette::Vga[static_cast<std::size_t>(pc)]));
     }
     return out + "\x1b\\";
 }

@@ -19,11 +19,11 @@ bool Digits(const std::string& text) {
     return true;
 }
 
-// The colour spec of an OSC 4 reply, as it may be sent back to the terminal:
+// The colour value of an OSC 4 reply, as it may be sent back to the terminal:
 // letters, digits and the separators of "rgb:rrrr/gggg/bbbb" or "#rrggbb".
-bool SafeColourSpec(const std::string& spec) {
-    if (spec.empty() || spec.size() > 40) return false;
-    for (char c : spec)
+bool SafeColourValue(const std::string& value) {
+    if (value.empty() || value.size() > 40) return false;
+    for (char c : value)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' || c == '/' ||
               c == '#' || c == '.'))
             return false;
@@ -162,19 +162,19 @@ void ProbeReplyReader::DeviceControlString(const std::string& body) {
 
 void ProbeReplyReader::OperatingSystemCommand(const std::string& body) {
     if (body.rfind("4;", 0) != 0) return;
-    // "4;n;spec", possibly with more "n;spec" pairs.
+    // "4;n;value", possibly with more "n;value" pairs.
     std::size_t at = 2;
     while (at < body.size()) {
         const std::size_t afterIndex = body.find(';', at);
         if (afterIndex == std::string::npos) return;
-        const std::size_t afterSpec = body.find(';', afterIndex + 1);
+        const std::size_t afterValue = body.find(';', afterIndex + 1);
         const std::string index = body.substr(at, afterIndex - at);
-        const std::string spec = body.substr(
-            afterIndex + 1, afterSpec == std::string::npos ? std::string::npos : afterSpec - afterIndex - 1);
-        if (Digits(index) && index.size() <= 3 && std::stoi(index) < 16 && SafeColourSpec(spec))
-            answers_.palette[static_cast<std::size_t>(std::stoi(index))] = spec;
-        if (afterSpec == std::string::npos) return;
-        at = afterSpec + 1;
+        const std::string value = body.substr(
+            afterIndex + 1, afterValue == std::string::npos ? std::string::npos : afterValue - afterIndex - 1);
+        if (Digits(index) && index.size() <= 3 && std::stoi(index) < 16 && SafeColourValue(value))
+            answers_.palette[static_cast<std::size_t>(std::stoi(index))] = value;
+        if (afterValue == std::string::npos) return;
+        at = afterValue + 1;
     }
 }
 
