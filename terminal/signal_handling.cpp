@@ -17,6 +17,13 @@ volatile std::sig_atomic_t suspendRaised = 0;
 volatile std::sig_atomic_t resumedRaised = 0;
 volatile std::sig_atomic_t resizedRaised = 0;
 
+// Whether a handler raised the flag since the last look; lowers it.
+bool TakeFlag(volatile std::sig_atomic_t& flag) {
+    if (!flag) return false;
+    flag = 0;
+    return true;
+}
+
 // A pipe the flag handlers write a byte to, so that a wait that has not yet
 // begun when the signal comes still returns at once.
 int wakePipe[2] = {-1, -1};
@@ -121,22 +128,10 @@ PendingSignals TakePendingSignals() {
         }
     }
     PendingSignals pending;
-    if (interruptRaised) {
-        interruptRaised = 0;
-        pending.interrupt = true;
-    }
-    if (suspendRaised) {
-        suspendRaised = 0;
-        pending.suspend = true;
-    }
-    if (resumedRaised) {
-        resumedRaised = 0;
-        pending.resumed = true;
-    }
-    if (resizedRaised) {
-        resizedRaised = 0;
-        pending.resized = true;
-    }
+    pending.interrupt = TakeFlag(interruptRaised);
+    pending.suspend = TakeFlag(suspendRaised);
+    pending.resumed = TakeFlag(resumedRaised);
+    pending.resized = TakeFlag(resizedRaised);
     return pending;
 }
 

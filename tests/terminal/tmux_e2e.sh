@@ -43,16 +43,8 @@ start() {
 }
 row() { tm capture-pane -p -t e2e | sed -n "$(($1 + 1))p"; }
 pane_format() { tm display-message -p -t e2e "$1"; }
-# wait_until DESCRIPTION COMMAND...: polls the command for up to 10 s.
-wait_until() {
-  local what=$1
-  shift
-  for _ in $(seq 200); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  fail "timed out waiting for $what"
-}
+# shellcheck source=e2e_helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_helpers.sh"
 row_starts() { [[ "$(row "$1")" == "$2"* ]]; }
 pane_has() { tm capture-pane -p -t e2e | grep -qF -- "$1"; }
 pane_lacks() { ! pane_has "$1"; }

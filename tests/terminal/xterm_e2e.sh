@@ -30,16 +30,8 @@ fail() {
   exit 1
 }
 
-# wait_until DESCRIPTION COMMAND...: polls the command for up to 10 s.
-wait_until() {
-  local what=$1
-  shift
-  for _ in $(seq 200); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  fail "timed out waiting for $what"
-}
+# shellcheck source=e2e_helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_helpers.sh"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
