@@ -22,6 +22,9 @@ struct ViewerConfig {
     std::int16_t panStep;
     std::int16_t maxViewOffset;
     const std::uint8_t* creditLine;  // counted: length byte, then the text
+    // Made programs of art with bright backgrounds turn the adapter's blink
+    // off for the run; the shipped programs never do.
+    bool iceColours;
     // The program's static storage: one working page per record, and the
     // strip of ViewRows rows of 2 * stripWidth bytes.
     std::uint8_t (*workingPages)[PageBytes];

@@ -29,6 +29,7 @@ const viewer::ViewerConfig Strip280Config = {
     .panStep = PanStep,
     .maxViewOffset = MaxViewOffset,
     .creditLine = CreditLine.bytes,
+    .iceColours = false,
     .workingPages = WorkingPages,
     .strip = Strip,
 };
