@@ -407,7 +407,9 @@ TEST_P(MarginsOnTheWayOut, AreGivenBackBeforeTheLineEndAndWrap) {
         const std::size_t back = MarginsGivenBack(output, c.restore);
         ASSERT_NE(back, std::string::npos) << "the margins are not given back";
         // The emergency restore's line end comes after them.
-        if (way.signal != 0) EXPECT_NE(output.find("\r\n", back), std::string::npos);
+        if (way.signal != 0) {
+            EXPECT_NE(output.find("\r\n", back), std::string::npos);
+        }
         EXPECT_TRUE(SameSettings(terminal.Settings(), DefaultPtySettings()));
     }
 }
