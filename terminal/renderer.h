@@ -76,6 +76,7 @@ private:
     int height_ = FrameRows;    // frame rows that fit on the terminal
     bool valid_ = false;
     bool cursorVisible_ = true;  // as the terminal shows it; unknown counts as visible
+    bool blinking_ = true;       // what bit 7 of the shown cells means
     Screen screen_;
 };
 

@@ -33,8 +33,8 @@ void MakeRecords() {
     }
 }
 
-const ViewerConfig Config = {Records,         PageCount,        PageColumns,  StripWidth, 1,
-                             StripWidth - 81, CreditLine.bytes, WorkingPages, Strip};
+const ViewerConfig Config = {Records,         PageCount,        PageColumns, StripWidth,   1,
+                             StripWidth - 81, CreditLine.bytes, false,       WorkingPages, Strip};
 
 }  // namespace
 
