@@ -198,9 +198,9 @@ void Machine::VideoBios(pc::Registers& regs) {
             if (fontService_) {
                 const bool on = regs.bl() == video::BlinkOn;
                 const std::uint8_t select = Byte(pc::BiosDataSegment, pc::BdaModeSelect);
-                SetByte(pc::BiosDataSegment, pc::BdaModeSelect,
-                        static_cast<std::uint8_t>(on ? (select | pc::ModeControlBlink)
-                                                     : (select & ~pc::ModeControlBlink)));
+                SetByte(
+                    pc::BiosDataSegment, pc::BdaModeSelect,
+                    static_cast<std::uint8_t>(on ? (select | pc::ModeControlBlink) : (select & ~pc::ModeControlBlink)));
                 SetBlinking(on);
             }
             break;

@@ -131,6 +131,7 @@ TEST(VideoBios, BlinkThroughTheBiosOnEgaAndVgaAndThePortOnCgaAndMda) {
         std::uint8_t modeSelect;  // 0040:0065 afterwards
         std::vector<std::string> unserved;
     };
+    // clang-format off
     const Case cases[] = {
         {"vga_off", true, 3, {{Bios, 0, pc::video::BlinkOff}}, false, 0x09, {}},
         {"vga_off_then_on", true, 3, {{Bios, 0, pc::video::BlinkOff}, {Bios, 0, pc::video::BlinkOn}}, true, 0x29, {}},
@@ -147,6 +148,7 @@ TEST(VideoBios, BlinkThroughTheBiosOnEgaAndVgaAndThePortOnCgaAndMda) {
         {"mda_colour_port_unserved", false, 7, {{Port, pc::ColourModeControlPort, 0x09}}, true, 0x29,
          {"port 03D8h written"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model::PowerOn powerOn;

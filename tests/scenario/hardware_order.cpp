@@ -313,9 +313,15 @@ std::vector<OrderCase> IceColoursOrderCases() {
     std::vector<OrderCase> all;
     for (const Start& start : starts) {
         const std::string name = std::string("ice_") + start.name;
-        all.push_back({name + "_esc", Program::Strip280, start.powerOn, {Keys({key::Right}), Keys({key::Esc})},
+        all.push_back({name + "_esc",
+                       Program::Strip280,
+                       start.powerOn,
+                       {Keys({key::Right}), Keys({key::Esc})},
                        BlinkOffForTheRun(start.port, 0x09, 0x29)});
-        all.push_back({name + "_ctrl_break", Program::Strip280, start.powerOn, {Keys({key::Right}), Break()},
+        all.push_back({name + "_ctrl_break",
+                       Program::Strip280,
+                       start.powerOn,
+                       {Keys({key::Right}), Break()},
                        BlinkOffForTheRun(start.port, 0x09, 0x29)});
         all.push_back({name + "_ctrl_break_after_esc",
                        Program::Strip280,
