@@ -21,12 +21,13 @@ std::string Csi(int count, char final) {
 }
 
 // No foreground shows on a blank, so blanks that differ only in foreground
-// and blink look alike: they are kept with the background alone, and need
-// no rewrite when only those differ.
+// and blink look alike: they are kept with the background alone (bit 7 with
+// it while blink is off), and need no rewrite when only those differ.
 Frame WithBlanksAlike(const Frame& frame) {
     Frame alike = frame;
+    const std::uint8_t background = frame.blinking ? 0x70 : 0xF0;
     for (CellWord& cell : alike.cells)
-        if (BlankCharacter(CharacterOf(cell))) cell = MakeCell(CharacterOf(cell), AttributeOf(cell) & 0x70);
+        if (BlankCharacter(CharacterOf(cell))) cell = MakeCell(CharacterOf(cell), AttributeOf(cell) & background);
     return alike;
 }
 
@@ -50,6 +51,13 @@ void Renderer::SetFrameMargins(bool set) {
 
 std::string Renderer::Render(const Frame& given) {
     const Frame frame = WithBlanksAlike(given);
+    if (frame.blinking != blinking_) {
+        // Bit 7 now means the other thing: the cells that have it must be
+        // written again.
+        for (ShownCell& cell : screen_.cells)
+            if (cell != UnknownCell && (cell & 0x8000) != 0) cell = UnknownCell;
+        blinking_ = frame.blinking;
+    }
     std::string body;
     const bool repainting = !valid_;
     if (repainting) Repaint(body);
@@ -265,7 +273,7 @@ void Renderer::ShiftCells(int row, int shift) {
 }
 
 Pen Renderer::PenForCell(CellWord cell) const {
-    Pen pen = PenForAttribute(AttributeOf(cell));
+    Pen pen = PenForAttribute(AttributeOf(cell), blinking_);
     // A blank shows only its background: the foreground and blink stay.
     if (BlankCharacter(CharacterOf(cell)) && screen_.penKnown) {
         pen.foreground = screen_.pen.foreground;

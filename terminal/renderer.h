@@ -96,6 +96,7 @@ private:
     bool valid_ = false;
     bool frameMargins_ = false;  // left and right margins on the frame's columns
     bool cursorVisible_ = true;  // as the terminal shows it; unknown counts as visible
+    bool blinking_ = true;       // what bit 7 of the shown cells means
     Screen screen_;
 };
 

@@ -179,6 +179,34 @@ TEST_P(RendererInEmulator, SendsNothingForAnUnchangedFrameAndRepaintsAfterInvali
     EXPECT_TRUE(Shows(frame));
 }
 
+// With the adapter's blink off, bit 7 is a bright background and nothing
+// blinks; turned on again, those cells blink (SGR 5). A change of the state
+// rewrites only the cells with bit 7.
+TEST_P(RendererInEmulator, FollowsTheAdaptersBlinkState) {
+    Frame frame;
+    for (int index = 0; index < FrameColumns * FrameRows; ++index)
+        frame.cells[static_cast<std::size_t>(index)] =
+            MakeCell(static_cast<std::uint8_t>(index % 2 == 0 ? 0xDB : 'a' + index % 26),
+                     static_cast<std::uint8_t>(index % 200 == 0 ? 0x80 | (index / 16) : (index / 16) & 0x7F));
+    // A blank with bit 7: only the background shows, bright or not.
+    frame.At(24, 79) = MakeCell(' ', 0xC4);
+    const std::size_t repaint = Show(frame).size();
+    ASSERT_TRUE(Shows(frame));
+    for (bool blinking : {false, true, false}) {
+        frame.blinking = blinking;
+        const std::size_t bytes = Show(frame).size();
+        ASSERT_TRUE(Shows(frame)) << (blinking ? "blink on" : "blink off");
+        EXPECT_LT(bytes * 4, repaint) << (blinking ? "blink on" : "blink off");
+    }
+    // Every attribute with blink off, then its cells edited.
+    Show(frame);
+    for (int index = 0; index < FrameColumns * FrameRows; ++index)
+        frame.cells[static_cast<std::size_t>(index)] = MakeCell('#', static_cast<std::uint8_t>(index));
+    Show(frame);
+    ASSERT_TRUE(Shows(frame)) << "every attribute with blink off";
+    EXPECT_EQ(renderer_.Render(frame), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Settings, RendererInEmulator,
     ::testing::Values(Setting{ColourDepth::TrueColour, 80, 25}, Setting{ColourDepth::TrueColour, 100, 30},

@@ -100,10 +100,11 @@ std::string CellMismatch(const VtermScreen& screen, int row, int column, const t
         const bool blank = terminal::BlankCharacter(terminal::CharacterOf(cell));
         if (seen.character != wanted && !(blank && seen.character == 0)) why << "character ";
         if (!blank && !SameColour(seen.foreground, seen.foregroundEntry, attribute & 0x0F, depth)) why << "foreground ";
-        if (seen.defaultBackground ||
-            !SameColour(seen.background, seen.backgroundEntry, (attribute >> 4) & 0x07, depth))
+        // Bit 7 blinks, or with the adapter's blink off brightens the background.
+        const int background = frame.blinking ? (attribute >> 4) & 0x07 : attribute >> 4;
+        if (seen.defaultBackground || !SameColour(seen.background, seen.backgroundEntry, background, depth))
             why << "background ";
-        if (!blank && seen.blink != ((attribute & 0x80) != 0)) why << "blink ";
+        if (!blank && seen.blink != (frame.blinking && (attribute & 0x80) != 0)) why << "blink ";
     }
     if (why.str().empty()) return "";
     std::ostringstream where;
