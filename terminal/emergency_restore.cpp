@@ -51,8 +51,8 @@ long MillisecondsSince(const timespec& start) {
 }
 
 // Writes on a non-blocking descriptor until all is written, the terminal
-// refuses, or RestoreWriteMs have passed since start.
-void WriteWithin(int fd, const char* bytes, std::size_t left, const timespec& start) {
+// refuses, or limitMs (when not negative) have passed since start.
+void WriteWithin(int fd, const char* bytes, std::size_t left, const timespec& start, int limitMs) {
     while (left > 0) {
         const ssize_t written = ::write(fd, bytes, left);
         if (written > 0) {
@@ -62,8 +62,8 @@ void WriteWithin(int fd, const char* bytes, std::size_t left, const timespec& st
         }
         if (written < 0 && errno == EINTR) continue;
         if (written == 0 || errno != EAGAIN) return;
-        const long wait = RestoreWriteMs - MillisecondsSince(start);
-        if (wait <= 0) return;
+        const long wait = limitMs < 0 ? -1 : limitMs - MillisecondsSince(start);
+        if (limitMs >= 0 && wait <= 0) return;
         pollfd writable{fd, POLLOUT, 0};
         ::poll(&writable, 1, static_cast<int>(wait));
     }
@@ -100,9 +100,8 @@ void SetEmergencySizeRestore(int columns, int rows, std::string_view bytes) {
 
 void DisarmEmergencyRestore() { armed = 0; }
 
-void RestoreTerminalNow() {
+void RestoreTerminalNow(int writeLimitMs) {
     if (!armed) return;
-    armed = 0;
     const Restore& restore = restores[activeRestore];
     const int savedErrno = errno;
     // The descriptor is this program's own opening of /dev/tty: making it
@@ -111,15 +110,17 @@ void RestoreTerminalNow() {
     if (flags >= 0) ::fcntl(armedFd, F_SETFL, flags | O_NONBLOCK);
     timespec start{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
-    WriteWithin(armedFd, restore.bytes, restore.length, start);
+    WriteWithin(armedFd, restore.bytes, restore.length, start, writeLimitMs);
     if (restore.sizeLength > 0) {
         winsize size{};
         if (::ioctl(armedFd, TIOCGWINSZ, &size) == 0 && size.ws_col == restore.askedColumns &&
             size.ws_row == restore.askedRows)
-            WriteWithin(armedFd, restore.sizeBytes, restore.sizeLength, start);
+            WriteWithin(armedFd, restore.sizeBytes, restore.sizeLength, start, writeLimitMs);
     }
     ::tcsetattr(armedFd, TCSANOW, &armedSettings);
     if (flags >= 0) ::fcntl(armedFd, F_SETFL, flags);
+    // Disarmed only now: a signal before this point restores all again.
+    armed = 0;
     errno = savedErrno;
 }
 

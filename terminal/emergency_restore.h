@@ -27,11 +27,13 @@ void SetEmergencySizeRestore(int columns, int rows, std::string_view bytes);
 void DisarmEmergencyRestore();
 // Writes the bytes and puts back the saved settings, once per arming; only
 // write(2), poll(2), fcntl(2), ioctl(2), clock_gettime(2) and tcsetattr(3).
-// The bytes are written without blocking for at most RestoreWriteMs in all
-// (a stalled terminal gets what it takes by then); the settings are put
-// back at once, without waiting for the output to drain.
-void RestoreTerminalNow();
+// The bytes are written without blocking for at most writeLimitMs in all
+// (a stalled terminal gets what it takes by then; negative: until all are
+// written, for the program's own way out such as a suspend); the settings
+// are put back at once, without waiting for the output to drain. A signal
+// that comes meanwhile does the whole restore itself.
 constexpr int RestoreWriteMs = 100;
+void RestoreTerminalNow(int writeLimitMs = RestoreWriteMs);
 
 // The bytes that reset the screen's state in an emergency: CAN ends an
 // escape sequence that an interrupted write left open; then the

@@ -219,7 +219,8 @@ void TerminalHost::MoveBacklogToQueue(model::Machine& machine) {
 }
 
 void TerminalHost::Suspend(bool wholeGroup) {
-    RestoreTerminalNow();
+    // The shell gets the terminal back whole, however slow the link.
+    RestoreTerminalNow(-1);
     SuspendProcess(wholeGroup);
     ArmEmergencyRestore(device_.Descriptor(), device_.SavedSettings());
     TakeTerminal();
