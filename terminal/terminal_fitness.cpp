@@ -25,7 +25,9 @@ std::optional<std::string> TextProblem(const char* term, const TerminalAnswers& 
     const std::string name = Shown(term != nullptr ? term : "");
     if (DumbTerminal(term))
         return "the terminal (" +
-               (term == nullptr ? std::string("TERM is not set") : name.empty() ? "TERM is empty" : "TERM=" + name) +
+               (term == nullptr ? std::string("TERM is not set")
+                : name.empty()  ? "TERM is empty"
+                                : "TERM=" + name) +
                ") cannot move its cursor; a full-screen terminal is needed: run it in one such as xterm, with TERM "
                "set to its name";
     if (!answers.deviceAttributes && addressing != CursorAddressing::Yes)

@@ -153,15 +153,12 @@ void TerminalHost::ReadInput(model::Machine& machine, int timeoutMs) {
     }
 }
 
-bool TerminalHost::InputPending() const {
-    return decoder_.Pending() || (watchingReplies_ && lateReplies_.Holding());
-}
+bool TerminalHost::InputPending() const { return decoder_.Pending() || (watchingReplies_ && lateReplies_.Holding()); }
 
 std::chrono::steady_clock::time_point TerminalHost::InputDeadline() const {
     auto deadline = std::chrono::steady_clock::time_point::max();
     if (decoder_.Pending()) deadline = escapeDeadline_;
-    if (watchingReplies_ && lateReplies_.Holding())
-        deadline = std::min({deadline, lateHeldDeadline_, lateRepliesEnd_});
+    if (watchingReplies_ && lateReplies_.Holding()) deadline = std::min({deadline, lateHeldDeadline_, lateRepliesEnd_});
     return deadline;
 }
 

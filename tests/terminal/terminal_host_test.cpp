@@ -229,9 +229,8 @@ TEST_P(TerminalThatCannotShowTheScreen, GetsOneLineAndExitStatus1AndNothingDrawn
 INSTANTIATE_TEST_SUITE_P(
     Refusals, TerminalThatCannotShowTheScreen,
     ::testing::Values(Refusal{"term_dumb", {{"TERM", "dumb"}}, XtermAnswers(), "the terminal (TERM=dumb) cannot move"},
-                      Refusal{"term_unset", {{"TERM", ""}}, XtermAnswers(), "the terminal (TERM is not set) cannot move"},
-                      Refusal{"not_utf8", Xterm, XtermNotUtf8Answers(),
-                              "the terminal shows another character encoding, not UTF-8"},
+                      Refusal{"term_unset", {{"TERM", ""}}, XtermAnswers(), "the terminal (TERM is not set) cannot"},
+                      Refusal{"not_utf8", Xterm, XtermNotUtf8Answers(), "shows another character encoding, not UTF-8"},
                       Refusal{"unknown_and_silent", {{"TERM", "no-such-terminal"}}, NoAnswers(), "is not known here"},
                       // Its escapes would clear the screen and retitle the window.
                       Refusal{"term_with_escapes",
@@ -391,7 +390,8 @@ TEST(TerminalHost, KeepsTheNewestKeysOfAFloodOrBurstSoThatTheLastCounts) {
         // More than the backlog in one write, while the probe reads.
         {"a burst of letters then Esc", std::string(5000, 'a') + "\x1b", 0x011B, 0x1E61},
         // Far more than is held: a flood of arrows, none cut in two.
-        {"a flood of arrows then z", [] {
+        {"a flood of arrows then z",
+         [] {
              std::string arrows;
              for (int key = 0; key < 60000; ++key) arrows += "\x1b[C";
              return arrows + "z";

@@ -179,7 +179,10 @@ TEST(TypedAhead, KeepsTheNewestKeysUpToTheLimitAndCutsNoSequence) {
         const char* name;
         std::string key;
     } floods[] = {
-        {"letters", "a"}, {"arrows", "\x1b[C"}, {"Ctrl+Right", "\x1b[1;5C"}, {"UTF-8", "\xc3\xa9"},
+        {"letters", "a"},
+        {"arrows", "\x1b[C"},
+        {"Ctrl+Right", "\x1b[1;5C"},
+        {"UTF-8", "\xc3\xa9"},
         {"mixed", "x\x1b[1;5Cy\xe2\x96\x88\x1bOD"},
     };
     for (const auto& flood : floods) {
@@ -215,7 +218,9 @@ TEST(ProbeQueries, TestTheCharacterWidthFromColumnOne) {
     screen.Feed(queries.substr(0, firstReport));
     EXPECT_EQ(screen.CursorColumn(), 0);
     // Afterwards the cursor is back where it was, and nothing is left drawn.
-    const std::size_t putBack = queries.find("\x1b" "8");
+    const std::size_t putBack = queries.find(
+        "\x1b"
+        "8");
     ASSERT_NE(putBack, std::string::npos);
     screen.Feed(queries.substr(firstReport, putBack + 2 - firstReport));
     EXPECT_EQ(screen.CursorColumn(), 79);
