@@ -82,7 +82,7 @@ void TerminalHost::KeyboardPolled(model::Machine& machine, bool waiting) {
     if (!pendingTypedAhead_.empty()) {
         const std::string typed = std::move(pendingTypedAhead_);
         pendingTypedAhead_.clear();
-        Feed(machine, reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size());
+        Decode(machine, reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size());
     }
     Refresh(machine, false);
     MoveBacklogToQueue(machine);

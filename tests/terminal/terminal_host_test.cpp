@@ -427,25 +427,29 @@ TEST(TerminalHost, TakesRepliesThatComeLateOutOfTheInputAndStillTakesEsc) {
     slow.terminalVersion.clear();
     slow.pieceBytes = 1;
     slow.pieceDelayMs = 200;
+    FakeAnswers typingDuringTheProbe = NoAnswers();
+    typingDuringTheProbe.typedFirst = "a\x1b";
     const struct {
         const char* name;
         FakeAnswers answers;
         const char* typed;
-        std::uint16_t key;
+        std::vector<std::uint16_t> keys;
     } cases[] = {
-        {"slow replies", slow, "z", 0x2C7A},
-        {"Esc, no answers", NoAnswers(), "\x1b", 0x011B},
-        {"Right, no answers", NoAnswers(), "\x1b[C", 0x4D00},
+        {"slow replies", slow, "z", {0x2C7A}},
+        {"Esc, no answers", NoAnswers(), "\x1b", {0x011B}},
+        {"Right, no answers", NoAnswers(), "\x1b[C", {0x4D00}},
+        // The "a" comes before the Esc held as a possible reply: not Alt+A.
+        {"a and Esc during the probe, no answers", typingDuringTheProbe, "", {0x1E61, 0x011B}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ResultPipe results;
-        PtyTerminal terminal(80, 25, c.answers, Xterm, results.Run(KeyReader, 1));
+        PtyTerminal terminal(80, 25, c.answers, Xterm, results.Run(KeyReader, static_cast<int>(c.keys.size())));
         // Answering the slow replies, the harness reads the frame only after
         // the last one.
         ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
         terminal.Type(c.typed);
-        EXPECT_EQ(Results(terminal, results.fds[0], 1), std::vector<std::uint16_t>{c.key});
+        EXPECT_EQ(Results(terminal, results.fds[0], c.keys.size()), c.keys);
         EXPECT_EQ(WEXITSTATUS(terminal.WaitForExit()), 7);
     }
 }
