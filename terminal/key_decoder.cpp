@@ -9,8 +9,6 @@ namespace terminal {
 namespace {
 
 constexpr std::uint8_t Esc = 0x1B;
-// No key sequence is longer; a longer one is skipped as garbage.
-constexpr std::size_t LongestSequence = 32;
 
 void AddKey(std::vector<InputEvent>& events, KeyCode code) {
     if (code != NoKey) events.push_back({InputEvent::Key, code});
@@ -122,7 +120,7 @@ void KeyDecoder::Feed(const std::uint8_t* bytes, std::size_t count, std::vector<
             if (taken == 0) break;
             held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(taken));
         }
-        if (held_.size() >= LongestSequence) {
+        if (held_.size() >= LongestKeySequence) {
             held_.clear();
             skippingSequence_ = true;
         }

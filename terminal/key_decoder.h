@@ -13,6 +13,9 @@
 
 namespace terminal {
 
+// No key sequence is longer; a longer one is skipped as garbage.
+constexpr std::size_t LongestKeySequence = 32;
+
 struct InputEvent {
     enum Kind { Key, Break, Suspend } kind;
     KeyCode keyCode = NoKey;  // for Key

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "model/machine.h"
 #include "terminal/emergency_restore.h"
@@ -43,10 +44,10 @@ int RunInTerminal(const char* programName, void (*program)()) {
     try {
         ArmEmergencyRestore(device->Descriptor(), device->SavedSettings());
         device->EnterRawMode();
-        std::string typedAhead;
         // The Linux console shows DCS and OSC strings it does not know as text.
         const bool strings = std::string_view(term).rfind("linux", 0) != 0;
-        const TerminalAnswers answers = ProbeTerminal(*device, strings, typedAhead);
+        ProbeOutcome probe = ProbeTerminal(*device, strings);
+        const TerminalAnswers answers = probe.Answers();
         const CursorAddressing addressing =
             answers.deviceAttributes ? CursorAddressing::Yes : TerminfoCursorAddressing(term);
         if (const auto problem = TextProblem(term, answers, addressing)) {
@@ -56,7 +57,7 @@ int RunInTerminal(const char* programName, void (*program)()) {
             return Refuse(programName, *problem);
         }
         TerminalHost host(*device, ChooseColours(override, std::getenv("COLORTERM"), term, answers), answers);
-        host.Start(typedAhead);
+        host.Start(std::move(probe));
         model::Machine machine;
         machine.SetHost(&host);
         const int exitCode = machine.Run(program);

@@ -24,6 +24,7 @@ struct TerminalLost : std::runtime_error {
 struct TerminalSize {
     int columns = 80;
     int rows = 25;
+    bool operator==(const TerminalSize&) const = default;
 };
 
 class TerminalDevice {

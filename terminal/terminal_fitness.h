@@ -18,8 +18,8 @@ bool DumbTerminal(const char* term);
 
 // Nothing when the terminal can show the screen; else the one line to give
 // on standard error (after "program: "), naming what is needed and how to
-// get it. addressing: what terminfo says of TERM (looked at only when the
-// terminal did not answer).
+// get it, TERM in it shown as printable ASCII. addressing: what terminfo
+// says of TERM (looked at only when the terminal did not answer).
 std::optional<std::string> TextProblem(const char* term, const TerminalAnswers& answers, CursorAddressing addressing);
 
 struct ColourChoice {
@@ -30,7 +30,8 @@ struct ColourChoice {
     bool operator==(const ColourChoice&) const = default;
 };
 
-// "24bit", "256" or "16"; anything else is refused.
+// "24bit" (or "truecolor", the word COLORTERM uses), "256" or "16";
+// anything else is refused.
 std::optional<ColourDepth> ParseColourOverride(const std::string& value);
 // The line for a STRIP_COLOUR value that is none of those.
 std::string ColourOverrideProblem(const std::string& value);

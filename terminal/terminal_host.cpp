@@ -1,6 +1,7 @@
 #include "terminal/terminal_host.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "terminal/emergency_restore.h"
@@ -34,10 +35,19 @@ std::string WindowSizeRequest(TerminalSize size) {
 TerminalHost::TerminalHost(TerminalDevice& device, ColourChoice colours, const TerminalAnswers& answers)
     : device_(device), colours_(colours), answers_(answers), renderer_(colours.depth), decoder_(device.Controls()) {}
 
-void TerminalHost::Start(const std::string& typedAhead) {
+void TerminalHost::Start(ProbeOutcome probe) {
     ArmEmergencyRestore(device_.Descriptor(), device_.SavedSettings());
+    pendingTypedAhead_ = std::move(probe.typedAhead);
+    const auto now = std::chrono::steady_clock::now();
+    watchingReplies_ = !probe.replies.Complete() && now < probe.lateRepliesEnd;
+    if (watchingReplies_) {
+        lateReplies_ = std::move(probe.replies);
+        lateRepliesEnd_ = probe.lateRepliesEnd;
+        lateHeldDeadline_ = now + std::chrono::milliseconds(LateEscapeWaitMs);
+    } else {
+        probe.replies.Finish(pendingTypedAhead_);
+    }
     TakeTerminal();
-    pendingTypedAhead_ = typedAhead;
 }
 
 void TerminalHost::Finish(model::Machine& machine) {
@@ -46,7 +56,10 @@ void TerminalHost::Finish(model::Machine& machine) {
     Refresh(machine, true);
     if (marginsSet_) device_.Write(MarginRestoreBytes());
     HandBackBlankRows(CaptureFrame(machine));
-    device_.Write(OrderlyResetBytes + PutBackBytes());
+    std::string bytes = OrderlyResetBytes + PutBackBytes();
+    // A size the user chose since is the user's.
+    if (sizeRequested_ && device_.Size() == sizeAsked_) bytes += WindowSizeRequest(sizeBeforeRequest_);
+    device_.Write(bytes);
     device_.RestoreSettings();
     DisarmEmergencyRestore();
 }
@@ -54,7 +67,6 @@ void TerminalHost::Finish(model::Machine& machine) {
 std::string TerminalHost::PutBackBytes() const {
     std::string bytes;
     if (colours_.setPalette) bytes += PaletteRestoreBytes(answers_);
-    if (sizeGranted_) bytes += WindowSizeRequest(sizeBeforeRequest_);
     return bytes;
 }
 
@@ -84,7 +96,7 @@ void TerminalHost::KeyboardPolled(model::Machine& machine, bool waiting) {
     if (!pendingTypedAhead_.empty()) {
         const std::string typed = std::move(pendingTypedAhead_);
         pendingTypedAhead_.clear();
-        Feed(machine, reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size());
+        Decode(machine, reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size());
     }
     Refresh(machine, false);
     MoveBacklogToQueue(machine);
@@ -92,15 +104,15 @@ void TerminalHost::KeyboardPolled(model::Machine& machine, bool waiting) {
     polledGeneration_ = machine.ScreenGeneration();
     int timeoutMs = 0;
     // Keys held behind an unsettled Esc are not yet the program's to take.
-    if (machine.QueuedKeys() == 0 && (backlog_.empty() || decoder_.Pending())) {
+    if (machine.QueuedKeys() == 0 && (backlog_.empty() || InputPending())) {
         // Nothing to give: the read waits for a key; a status poll too, unless
         // the program has just been given keys or has drawn since its last
         // poll (it is busy, and polls again).
         if (waiting || (!keysGiven_ && !screenChanged)) timeoutMs = -1;
         keysGiven_ = false;
     }
-    if (decoder_.Pending()) {
-        const int escapeLeft = MillisecondsUntil(escapeDeadline_);
+    if (InputPending()) {
+        const int escapeLeft = MillisecondsUntil(InputDeadline());
         timeoutMs = timeoutMs < 0 ? escapeLeft : std::min(timeoutMs, escapeLeft);
     }
     ReadInput(machine, timeoutMs);
@@ -117,7 +129,7 @@ void TerminalHost::HandleSignals(model::Machine& machine) {
 
 void TerminalHost::Refresh(model::Machine& machine, bool evenWhenTooSmall) {
     if (TooSmall(size_) && !evenWhenTooSmall) {
-        if (!noticeShown_) device_.Write(SizeNoticeBytes(size_));
+        if (!noticeShown_) device_.Write(SizeNoticeBytes(size_, answers_.Xterm()));
         noticeShown_ = true;
         return;
     }
@@ -136,15 +148,52 @@ void TerminalHost::ReadInput(model::Machine& machine, int timeoutMs) {
             if (count < sizeof buffer) break;
         }
     }
+    const auto now = std::chrono::steady_clock::now();
+    // Nothing more of a possible late reply came in time: its bytes are
+    // keys, settled at once (the wait is over for them too).
+    bool settle = decoder_.Pending() && now >= escapeDeadline_;
+    if (watchingReplies_ && lateReplies_.Holding() && now >= std::min(lateHeldDeadline_, lateRepliesEnd_)) {
+        std::string keys;
+        lateReplies_.Finish(keys);
+        if (now >= lateRepliesEnd_) watchingReplies_ = false;
+        Decode(machine, reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size());
+        settle = true;
+    }
     // Nothing more came in time: a held Esc is the Esc key.
-    if (decoder_.Pending() && std::chrono::steady_clock::now() >= escapeDeadline_) {
+    if (settle && decoder_.Pending()) {
         std::vector<InputEvent> events;
         decoder_.Expire(events);
         for (const InputEvent& event : events) Handle(machine, event);
     }
 }
 
+bool TerminalHost::InputPending() const { return decoder_.Pending() || (watchingReplies_ && lateReplies_.Holding()); }
+
+std::chrono::steady_clock::time_point TerminalHost::InputDeadline() const {
+    auto deadline = std::chrono::steady_clock::time_point::max();
+    if (decoder_.Pending()) deadline = escapeDeadline_;
+    if (watchingReplies_ && lateReplies_.Holding()) deadline = std::min({deadline, lateHeldDeadline_, lateRepliesEnd_});
+    return deadline;
+}
+
 void TerminalHost::Feed(model::Machine& machine, const std::uint8_t* bytes, std::size_t count) {
+    if (!watchingReplies_) return Decode(machine, bytes, count);
+    std::string keys;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= lateRepliesEnd_) {
+        watchingReplies_ = false;
+        lateReplies_.Finish(keys);
+        keys.append(reinterpret_cast<const char*>(bytes), count);
+    } else {
+        lateReplies_.Feed(bytes, count, keys);
+        if (lateReplies_.Complete()) watchingReplies_ = false;
+        // A reply coming byte by byte keeps what it began held.
+        lateHeldDeadline_ = now + std::chrono::milliseconds(LateEscapeWaitMs);
+    }
+    Decode(machine, reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size());
+}
+
+void TerminalHost::Decode(model::Machine& machine, const std::uint8_t* bytes, std::size_t count) {
     const bool wasPending = decoder_.Pending();
     std::vector<InputEvent> events;
     decoder_.Feed(bytes, count, events);
@@ -156,7 +205,8 @@ void TerminalHost::Feed(model::Machine& machine, const std::uint8_t* bytes, std:
 void TerminalHost::Handle(model::Machine& machine, const InputEvent& event) {
     switch (event.kind) {
         case InputEvent::Key:
-            if (backlog_.size() < BacklogLimit) backlog_.push_back(event.keyCode);
+            if (backlog_.size() >= BacklogLimit) backlog_.pop_front();
+            backlog_.push_back(event.keyCode);
             break;
         case InputEvent::Break:
             // Ctrl-Break drops every key not yet read, the ones waiting here too.
@@ -172,7 +222,7 @@ void TerminalHost::MoveBacklogToQueue(model::Machine& machine) {
     // The keys of one read reach the BIOS queue together, as keys typed at
     // once wait there together on the PC: while a lone Esc at the end of a
     // read is unsettled, the keys before it wait with it.
-    if (decoder_.Pending()) return;
+    if (InputPending()) return;
     while (!backlog_.empty() && machine.QueueKey(backlog_.front())) {
         backlog_.pop_front();
         keysGiven_ = true;
@@ -180,7 +230,8 @@ void TerminalHost::MoveBacklogToQueue(model::Machine& machine) {
 }
 
 void TerminalHost::Suspend(bool wholeGroup) {
-    RestoreTerminalNow();
+    // The shell gets the terminal back whole, however slow the link.
+    RestoreTerminalNow(-1);
     // The restore gave the margins back; the resumed session sets them again.
     marginsSet_ = false;
     renderer_.SetFrameMargins(false);
@@ -190,6 +241,9 @@ void TerminalHost::Suspend(bool wholeGroup) {
 }
 
 void TerminalHost::TakeTerminal() {
+    // Each restore is armed before the change it undoes, so that a signal
+    // between the two finds it.
+    UpdateEmergencyBytes();
     device_.EnterRawMode();
     std::string bytes = SessionStartBytes;
     if (colours_.setPalette) bytes += VgaPaletteBytes();
@@ -200,10 +254,10 @@ void TerminalHost::TakeTerminal() {
     if (TooSmall(size_) && (!sizeRequested_ || sizeGranted_)) {
         if (!sizeRequested_) sizeBeforeRequest_ = size_;
         sizeRequested_ = true;
-        device_.Write(
-            WindowSizeRequest({std::max(size_.columns, NeededSize.columns), std::max(size_.rows, NeededSize.rows)}));
+        sizeAsked_ = {std::max(size_.columns, NeededSize.columns), std::max(size_.rows, NeededSize.rows)};
+        SetEmergencySizeRestore(sizeAsked_.columns, sizeAsked_.rows, WindowSizeRequest(sizeBeforeRequest_));
+        device_.Write(WindowSizeRequest(sizeAsked_));
     }
-    UpdateEmergencyBytes();
 }
 
 void TerminalHost::UpdateSize() {
@@ -212,10 +266,7 @@ void TerminalHost::UpdateSize() {
     UpdateMargins();
     noticeShown_ = false;
     redrawDue_ = true;
-    if (sizeRequested_ && !sizeGranted_ && !TooSmall(size_)) {
-        sizeGranted_ = true;
-        UpdateEmergencyBytes();
-    }
+    if (sizeRequested_ && !TooSmall(size_)) sizeGranted_ = true;
 }
 
 void TerminalHost::UpdateMargins() {

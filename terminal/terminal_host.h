@@ -26,8 +26,9 @@ public:
 
     // Takes the terminal: raw mode, the palette where it is set, a request
     // for 80x25 cells where it is smaller, and the restore that signals rely
-    // on. typedAhead: keys that came with the probe's replies.
-    void Start(const std::string& typedAhead = {});
+    // on. probe: the keys that came with the probe's replies and, without
+    // the DA reply, the reader that takes late replies out of the input.
+    void Start(ProbeOutcome probe = {});
     // The last frame, then the terminal as it was, with the cursor where the
     // modelled screen has it.
     void Finish(model::Machine& machine);
@@ -36,7 +37,8 @@ public:
 
     // How long a held Esc waits for the rest of a sequence.
     static constexpr int EscapeWaitMs = 50;
-    // Keys beyond this many, not yet taken by the program, are dropped.
+    // Keys waiting beyond this many, not yet taken by the program: the
+    // oldest are dropped, so that the last key typed is the one that counts.
     static constexpr std::size_t BacklogLimit = 4096;
 
 private:
@@ -47,7 +49,13 @@ private:
     // terminal's own colours.
     void HandBackBlankRows(const Frame& frame);
     void ReadInput(model::Machine& machine, int timeoutMs);
+    // What the terminal sent: late replies taken out, the rest decoded.
     void Feed(model::Machine& machine, const std::uint8_t* bytes, std::size_t count);
+    void Decode(model::Machine& machine, const std::uint8_t* bytes, std::size_t count);
+    // Bytes held that may begin a key sequence or a late reply, and when
+    // they are settled without more.
+    bool InputPending() const;
+    std::chrono::steady_clock::time_point InputDeadline() const;
     void Handle(model::Machine& machine, const InputEvent& event);
     void MoveBacklogToQueue(model::Machine& machine);
     void Suspend(bool wholeGroup);
@@ -62,8 +70,9 @@ private:
     // What gives the margins back: the mode reset where it was, full-width
     // margins where it was set already; empty while they are not set.
     std::string MarginRestoreBytes() const;
-    // What every way out writes after resetting the screen: the palette and
-    // the window size put back where they were changed.
+    // What every way out writes after resetting the screen: the palette put
+    // back where it was set. The window size goes back separately, only
+    // while the terminal still has the size asked for.
     std::string PutBackBytes() const;
     void UpdateEmergencyBytes();
 
@@ -74,9 +83,11 @@ private:
     KeyDecoder decoder_;
     std::deque<KeyCode> backlog_;
     TerminalSize size_;
-    // The size found when the terminal was too small and asked for 80x25,
-    // and whether it grew since: then it gets this size back at the end.
+    // The size found when the terminal was too small and the size it was
+    // asked for: while it has that size, it gets the old one back at the
+    // end; whether it grew since (asked again after a suspend).
     TerminalSize sizeBeforeRequest_;
+    TerminalSize sizeAsked_;
     bool sizeRequested_ = false;
     bool sizeGranted_ = false;
     bool noticeShown_ = false;
@@ -93,6 +104,13 @@ private:
     std::chrono::steady_clock::time_point escapeDeadline_{};
     // Keys that came with the probe's replies, decoded at the first poll.
     std::string pendingTypedAhead_;
+    // Without the DA reply: replies that come late are taken out of the
+    // input until it comes or lateRepliesEnd_ passes; bytes held as a
+    // possible reply are keys once nothing more came by lateHeldDeadline_.
+    ProbeReplyReader lateReplies_;
+    bool watchingReplies_ = false;
+    std::chrono::steady_clock::time_point lateRepliesEnd_{};
+    std::chrono::steady_clock::time_point lateHeldDeadline_{};
 };
 
 }  // namespace terminal

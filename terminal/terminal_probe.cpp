@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "terminal/key_decoder.h"
 #include "terminal/terminal_device.h"
 
 namespace terminal {
@@ -9,7 +10,8 @@ namespace terminal {
 namespace {
 
 constexpr char Esc = '\x1b';
-// A reply longer than this is not one: its bytes go to the keys.
+// A reply longer than this is not one: an unended control sequence's bytes
+// go to the keys, an unended string is dropped.
 constexpr std::size_t LongestReply = 1024;
 
 bool Digits(const std::string& text) {
@@ -38,14 +40,42 @@ bool TerminalAnswers::PaletteRead() const {
     return true;
 }
 
+bool TerminalAnswers::Xterm() const { return terminalVersion.rfind("XTerm(", 0) == 0; }
+
+void KeepNewestKeys(std::string& keys, std::size_t limit) {
+    if (keys.size() <= limit) return;
+    // A quarter more than needed goes, so that a flood is not moved for each
+    // read.
+    const std::size_t from = keys.size() - (limit - limit / 4);
+    // A key begins at an Esc, and at a character byte that no Esc of a
+    // sequence still open comes before.
+    std::size_t lastEscape = std::string::npos;
+    for (std::size_t at = from; at-- > 0 && from - at <= LongestKeySequence;)
+        if (keys[at] == Esc) {
+            lastEscape = at;
+            break;
+        }
+    std::size_t cut = from;
+    for (; cut < keys.size(); ++cut) {
+        const auto byte = static_cast<unsigned char>(keys[cut]);
+        if (byte == Esc) break;
+        const bool characterStart = byte < 0x80 || byte >= 0xC0;
+        if (characterStart && (lastEscape == std::string::npos || cut - lastEscape > LongestKeySequence)) break;
+    }
+    keys.erase(0, cut);
+}
+
 std::string ProbeQueries(bool strings) {
-    // Save the cursor, report it, write a two-byte character and report it
-    // again; then put the cursor back and erase what the character drew.
+    // Save the cursor; from column 1, report it, write a two-byte character
+    // and report it again; then erase what the character drew and put the
+    // cursor back.
     std::string queries =
         "\x1b"
-        "7\x1b[6n\xc3\xa9\x1b[6n\x1b"
+        "7\r\x1b[6n\xc3\xa9\x1b[6n\r\x1b[2X\x1b"
         "8\x1b[K";
     if (strings) {
+        // XTVERSION: the terminal's name and version, as a DCS string.
+        queries += "\x1b[>0q";
         // A direct colour set and read back, then reset.
         queries += "\x1b[48:2::1:2:3m\x1bP$qm\x1b\\\x1b[0m";
         // XTGETTCAP for "RGB" and "Tc", in hexadecimal.
@@ -81,11 +111,36 @@ void ProbeReplyReader::Feed(const std::uint8_t* bytes, std::size_t count, std::s
 }
 
 void ProbeReplyReader::Finish(std::string& keys) {
+    // While an overlong string is dropped only a lone Esc is held: a key.
+    skippingString_ = 0;
     keys += held_;
     held_.clear();
 }
 
+bool ProbeReplyReader::ExpectedCursorReport(const std::string& parameters) const {
+    const std::size_t separator = parameters.find(';');
+    if (cursorReports_ >= 2 || separator == std::string::npos) return false;
+    const std::string row = parameters.substr(0, separator), column = parameters.substr(separator + 1);
+    if (!Digits(row) || !Digits(column) || row.size() > 5 || column.size() > 5) return false;
+    if (cursorReports_ == 0) return std::stoi(column) == 1;
+    return std::stoi(row) == firstReportRow_ && std::stoi(column) >= 1 && std::stoi(column) <= 3;
+}
+
 std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
+    if (skippingString_ != 0) {
+        // The rest of an overlong string, up to its end, is dropped.
+        std::size_t at = 0;
+        for (; at < held_.size() && held_[at] != Esc; ++at)
+            if (skippingString_ == ']' && held_[at] == '\x07') {
+                skippingString_ = 0;
+                return at + 1;
+            }
+        if (at > 0) return at;
+        if (held_.size() < 2) return 0;
+        skippingString_ = 0;
+        if (held_[1] == '\\') return 2;
+        // Any other Esc ends the string and begins what follows.
+    }
     if (held_[0] != Esc) {
         keys.push_back(held_[0]);
         return 1;
@@ -101,11 +156,16 @@ std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
             return held_.size();
         }
         const char final = held_[at];
+        if (final < 0x40 || final > 0x7E) {
+            // Broken off (Alt+[ typed before a reply, say): keys up to here,
+            // and the byte begins afresh.
+            keys.append(held_, 0, at);
+            return at;
+        }
         const std::string parameters = held_.substr(2, at - 2);
-        const bool reply =
-            (final == 'R' && cursorReports_ < 2 && parameters.find(';') != std::string::npos && parameters[0] != '?') ||
-            (final == 'c' && !parameters.empty() && parameters[0] == '?') ||
-            (final == 'y' && parameters.starts_with("?69;") && parameters.ends_with('$'));
+        const bool reply = (final == 'R' && ExpectedCursorReport(parameters)) ||
+                           (final == 'c' && !parameters.empty() && parameters[0] == '?') ||
+                           (final == 'y' && parameters.starts_with("?69;") && parameters.ends_with('$'));
         if (reply)
             ControlSequence(parameters, final);
         else
@@ -115,18 +175,28 @@ std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
     if (kind == 'P' || kind == ']') {
         // A string up to ST (Esc \), or BEL after an OSC.
         for (std::size_t at = 2; at < held_.size(); ++at) {
-            const bool bel = kind == ']' && held_[at] == '\x07';
-            if (bel || (held_[at] == Esc && at + 1 < held_.size() && held_[at + 1] == '\\')) {
+            if (kind == ']' && held_[at] == '\x07') {
+                OperatingSystemCommand(held_.substr(2, at - 2));
+                return at + 1;
+            }
+            if (held_[at] != Esc) continue;
+            if (at + 1 == held_.size()) return 0;
+            if (held_[at + 1] == '\\') {
                 const std::string body = held_.substr(2, at - 2);
                 if (kind == 'P')
                     DeviceControlString(body);
                 else
                     OperatingSystemCommand(body);
-                return at + (bel ? 1 : 2);
+                return at + 2;
             }
+            // An Esc that does not begin ST ends the string: no reply holds
+            // one, so it was typed (Alt+P, Alt+]) and its bytes are keys.
+            keys.append(held_, 0, at);
+            return at;
         }
+        // Longer than any reply and not ended: dropped, with the rest of it.
         if (held_.size() > LongestReply) {
-            keys += held_;
+            skippingString_ = kind;
             return held_.size();
         }
         return 0;
@@ -147,16 +217,13 @@ void ProbeReplyReader::ControlSequence(const std::string& parameters, char final
         if (Digits(state) && state.size() == 1) answers_.leftRightMarginMode = state[0] - '0';
         return;
     }
+    // A report ExpectedCursorReport let through.
     const std::size_t separator = parameters.find(';');
-    const std::string row = parameters.substr(0, separator), column = parameters.substr(separator + 1);
-    if (!Digits(row) || !Digits(column) || row.size() > 5 || column.size() > 5) return;
-    ++cursorReports_;
-    if (cursorReports_ == 1) {
-        firstReportRow_ = std::stoi(row);
-        firstReportColumn_ = std::stoi(column);
-    } else if (std::stoi(row) == firstReportRow_) {
-        answers_.testCharacterWidth = std::stoi(column) - firstReportColumn_;
-    }
+    const int row = std::stoi(parameters.substr(0, separator)), column = std::stoi(parameters.substr(separator + 1));
+    if (++cursorReports_ == 1)
+        firstReportRow_ = row;
+    else if (column > 1)  // the character took no column: no answer
+        answers_.testCharacterWidth = column - 1;
 }
 
 void ProbeReplyReader::DeviceControlString(const std::string& body) {
@@ -168,6 +235,8 @@ void ProbeReplyReader::DeviceControlString(const std::string& body) {
     }
     // XTGETTCAP: "1+r" for a capability the terminal has.
     if (body.rfind("1+r", 0) == 0) answers_.directColour = true;
+    // XTVERSION: ">|" and the terminal's name and version.
+    if (body.rfind(">|", 0) == 0) answers_.terminalVersion = body.substr(2);
 }
 
 void ProbeReplyReader::OperatingSystemCommand(const std::string& body) {
@@ -188,11 +257,13 @@ void ProbeReplyReader::OperatingSystemCommand(const std::string& body) {
     }
 }
 
-TerminalAnswers ProbeTerminal(const TerminalDevice& device, bool strings, std::string& keys) {
-    ProbeReplyReader reader;
+ProbeOutcome ProbeTerminal(const TerminalDevice& device, bool strings) {
+    ProbeOutcome outcome;
+    ProbeReplyReader& reader = outcome.replies;
     device.Write(ProbeQueries(strings));
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    outcome.lateRepliesEnd = start + std::chrono::milliseconds(LateRepliesMs);
     const auto last = start + std::chrono::milliseconds(ProbeLongestMs);
     auto deadline = start + std::chrono::milliseconds(ProbeWaitMs);
     while (!reader.Complete()) {
@@ -201,12 +272,14 @@ TerminalAnswers ProbeTerminal(const TerminalDevice& device, bool strings, std::s
         if (!device.WaitForInput(static_cast<int>(left))) continue;
         std::uint8_t buffer[1024];
         const std::size_t count = device.ReadAvailable(buffer, sizeof buffer);
-        reader.Feed(buffer, count, keys);
+        reader.Feed(buffer, count, outcome.typedAhead);
+        KeepNewestKeys(outcome.typedAhead, TypedAheadLimit);
         // Replies still coming over a slow link: the wait goes on from here.
         if (count > 0) deadline = Clock::now() + std::chrono::milliseconds(ProbeWaitMs);
     }
-    reader.Finish(keys);
-    return reader.Answers();
+    // What the reader still holds may begin a late reply: the host goes on
+    // reading with it.
+    return outcome;
 }
 
 }  // namespace terminal

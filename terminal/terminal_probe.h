@@ -3,12 +3,14 @@
 // it is in UTF-8 (the columns a two-byte character takes, from two cursor
 // position reports), whether it shows 24-bit colour (DECRQSS after setting a
 // direct colour, and XTGETTCAP "RGB" and "Tc"), what its palette entries
-// 0-15 are (OSC 4), and whether it has left and right margins (DECRQM for
-// mode 69). The replies are taken out of what the terminal sends;
-// keys typed meanwhile are kept, in order, for the key decoder.
+// 0-15 are (OSC 4), whether it has left and right margins (DECRQM for
+// mode 69), and its name and version (XTVERSION). The replies are taken out
+// of what the terminal sends; keys typed meanwhile are kept, in order, for
+// the key decoder.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,7 +27,11 @@ struct TerminalAnswers {
     // The left and right margin mode (DECLRMM) as DECRQM reported it: 1 set,
     // 2 reset (both: the terminal has the margins), 0 when not answered.
     int leftRightMarginMode = 0;
+    // The XTVERSION answer ("XTerm(379)", "tmux 3.3a"); empty without one.
+    std::string terminalVersion;
     bool PaletteRead() const;
+    // xterm, known by its XTVERSION answer.
+    bool Xterm() const;
 };
 
 // The queries; strings false leaves out those sent as DCS and OSC strings,
@@ -42,6 +48,8 @@ public:
     bool Complete() const { return answers_.deviceAttributes; }
     // The probe is over: bytes held as a possible reply go to keys.
     void Finish(std::string& keys);
+    // Bytes are held that may begin a reply.
+    bool Holding() const { return !held_.empty(); }
     const TerminalAnswers& Answers() const { return answers_; }
 
 private:
@@ -52,11 +60,22 @@ private:
     void DeviceControlString(const std::string& body);
     void OperatingSystemCommand(const std::string& body);
 
+    // Whether a cursor position report at row and column is one the queries
+    // can give: the first from column 1, the second on its row at most two
+    // columns on.
+    bool ExpectedCursorReport(const std::string& parameters) const;
+
     std::string held_;
     TerminalAnswers answers_;
     int cursorReports_ = 0;
-    int firstReportColumn_ = 0, firstReportRow_ = 0;
+    int firstReportRow_ = 0;
+    // 'P' or ']' while the rest of an overlong string is dropped, up to its end.
+    char skippingString_ = 0;
 };
+
+// Keeps at most limit bytes of keys, the newest: the oldest are dropped up to
+// a place where a key begins, so that no escape sequence is cut.
+void KeepNewestKeys(std::string& keys, std::size_t limit);
 
 class TerminalDevice;
 
@@ -64,10 +83,29 @@ class TerminalDevice;
 // all while replies keep coming (a slow link).
 constexpr int ProbeWaitMs = 500;
 constexpr int ProbeLongestMs = 2000;
+// Keys typed during the probe are kept up to this many bytes, the newest.
+constexpr std::size_t TypedAheadLimit = 64 * 1024;
+// Without the DA reply, replies may still come late: until it comes, and
+// for at most LateRepliesMs after the probe began, whole replies are taken
+// out of the input, and an Esc counts only after LateEscapeWaitMs without
+// the rest of a reply.
+constexpr int LateRepliesMs = 5000;
+constexpr int LateEscapeWaitMs = 500;
+
+struct ProbeOutcome {
+    // The answers; without the DA reply, still holding what may begin a late
+    // reply.
+    ProbeReplyReader replies;
+    // Keys typed meanwhile, at most TypedAheadLimit bytes, the newest.
+    std::string typedAhead;
+    // The end of the time late replies are looked for.
+    std::chrono::steady_clock::time_point lateRepliesEnd;
+    const TerminalAnswers& Answers() const { return replies.Answers(); }
+};
 
 // Sends the queries and reads the replies until the DA reply, or until
 // ProbeWaitMs pass with nothing read, or ProbeLongestMs in all; the terminal
-// must be in raw mode. Keys typed meanwhile go to keys.
-TerminalAnswers ProbeTerminal(const TerminalDevice& device, bool strings, std::string& keys);
+// must be in raw mode.
+ProbeOutcome ProbeTerminal(const TerminalDevice& device, bool strings);
 
 }  // namespace terminal

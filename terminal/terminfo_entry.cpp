@@ -1,8 +1,12 @@
 #include "terminal/terminfo_entry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -40,6 +44,30 @@ std::vector<std::string> SearchFolders() {
     return folders;
 }
 
+// The bytes of a compiled entry at path; nothing unless it is a regular
+// file with something in it. Opened without blocking, so that a FIFO or a
+// device named there cannot hold the program.
+std::optional<std::string> ReadEntry(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string entry;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        entry.resize(LargestEntry);
+        std::size_t got = 0;
+        while (got < entry.size()) {
+            const ssize_t count = ::read(fd, entry.data() + got, entry.size() - got);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) break;
+            got += static_cast<std::size_t>(count);
+        }
+        entry.resize(got);
+    }
+    ::close(fd);
+    if (entry.empty()) return std::nullopt;
+    return entry;
+}
+
 }  // namespace
 
 CursorAddressing EntryCursorAddressing(const std::string& entry) {
@@ -67,13 +95,9 @@ CursorAddressing TerminfoCursorAddressing(const std::string& term) {
     const std::string hexFolder = {Hex[first >> 4], Hex[first & 15]};
     for (const std::string& folder : SearchFolders())
         for (const std::string& sub : {letterFolder, hexFolder}) {
-            std::ifstream file(folder + "/" + sub + "/" + term, std::ios::binary);
-            if (!file) continue;
-            std::string entry;
-            entry.resize(LargestEntry);
-            file.read(entry.data(), static_cast<std::streamsize>(entry.size()));
-            entry.resize(static_cast<std::size_t>(file.gcount()));
-            return EntryCursorAddressing(entry);
+            // Anything but a regular file with something in it is passed
+            // over, and the search goes on.
+            if (const auto entry = ReadEntry(folder + "/" + sub + "/" + term)) return EntryCursorAddressing(*entry);
         }
     return CursorAddressing::UnknownTerminal;
 }

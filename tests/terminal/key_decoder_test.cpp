@@ -62,6 +62,7 @@ const std::vector<Case>& Cases() {
         {"Shift+F1", "\x1b[1;2P", {Key(0x5400)}},
         {"Ctrl+F1 SS3 form", "\x1bO5P", {Key(0x5E00)}},
         {"Alt+F4", "\x1b[1;3S", {Key(0x6B00)}},
+        {"Ctrl+F3, in the form of a cursor report", "\x1b[1;5R", {Key(0x6000)}},
         {"Ctrl+F12", "\x1b[24;5~", {Key(0x8A00)}},
         {"Ctrl+Left", "\x1b[1;5D", {Key(0x7300)}},
         {"Ctrl+Right", "\x1b[1;5C", {Key(0x7400)}},

@@ -37,12 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole.keys != split.keys || whole.answers.deviceAttributes != split.answers.deviceAttributes ||
         whole.answers.testCharacterWidth != split.answers.testCharacterWidth ||
         whole.answers.directColour != split.answers.directColour || whole.answers.palette != split.answers.palette ||
-        whole.answers.leftRightMarginMode != split.answers.leftRightMarginMode)
+        whole.answers.leftRightMarginMode != split.answers.leftRightMarginMode ||
+        whole.answers.terminalVersion != split.answers.terminalVersion)
         std::abort();
     // Nothing is lost: every byte is a key or part of a reply.
     if (whole.keys.size() > size - 1) std::abort();
     for (const auto& entry : whole.answers.palette)
         if (entry && entry->find_first_of("\x1b\x07;") != std::string::npos) std::abort();
+    // Only the widths a cursor report from column 1 can give.
+    if (whole.answers.testCharacterWidth && *whole.answers.testCharacterWidth != 1 &&
+        *whole.answers.testCharacterWidth != 2)
+        std::abort();
     terminal::EntryCursorAddressing(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

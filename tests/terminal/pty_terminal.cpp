@@ -30,6 +30,7 @@ FakeAnswers XtermAnswers() {
                            std::to_string(entry) + "\x07";
     answers.marginMode = "\x1b[?69;2$y";
     answers.deviceAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+    answers.terminalVersion = "\x1bP>|XTerm(379)\x1b\\";
     return answers;
 }
 
@@ -46,6 +47,7 @@ FakeAnswers TmuxAnswers() {
     answers.firstCursorReport = "\x1b[1;1R";
     answers.secondCursorReport = "\x1b[1;2R";
     answers.deviceAttributes = "\x1b[?1;2c";
+    answers.terminalVersion = "\x1bP>|tmux 3.3a\x1b\\";
     return answers;
 }
 
@@ -115,6 +117,7 @@ void PtyTerminal::Answer() {
         {"\x1b[c", &FakeAnswers::deviceAttributes},
         {"\x1b[8;", nullptr},
         {"\x1b[?69$p", &FakeAnswers::marginMode},
+        {"\x1b[>0q", &FakeAnswers::terminalVersion},
     };
     for (;;) {
         std::size_t earliest = std::string::npos;
@@ -139,8 +142,10 @@ void PtyTerminal::Answer() {
                 return;
             }
             int rows = 0, columns = 0;
-            if (answers_.honoursSizeRequest && std::sscanf(output_.c_str() + scanned_, "%d;%d", &rows, &columns) == 2)
+            if (answers_.honoursSizeRequest && std::sscanf(output_.c_str() + scanned_, "%d;%d", &rows, &columns) == 2) {
                 Resize(columns, rows);
+                if (answers_.signalAfterResize != 0) kill(pid_, answers_.signalAfterResize);
+            }
             scanned_ = end + 1;
             continue;
         } else {
@@ -149,12 +154,13 @@ void PtyTerminal::Answer() {
         if (which == 1 && !answers_.typedFirst.empty()) {
             Type(answers_.typedFirst);
         }
+        if (which == 4 && answers_.stallBeforeDeviceAttributes) StopOutput();
         if (answers_.pieceBytes == 0) {
             Type(reply);
         } else {
             for (std::size_t at = 0; at < reply.size(); at += answers_.pieceBytes) {
                 Type(std::string_view(reply).substr(at, answers_.pieceBytes));
-                usleep(2000);
+                usleep(static_cast<useconds_t>(answers_.pieceDelayMs) * 1000);
             }
         }
     }
@@ -169,7 +175,7 @@ bool PtyTerminal::ReadUntil(std::string_view needle, int timeoutMs, std::size_t 
     return true;
 }
 
-int PtyTerminal::WaitForExit(int timeoutMs) {
+int PtyTerminal::WaitForExit(int timeoutMs, bool reading) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (status_ == -1 && Clock::now() < deadline) {
         int status = 0;
@@ -177,8 +183,12 @@ int PtyTerminal::WaitForExit(int timeoutMs) {
             status_ = status;
             break;
         }
-        ReadSome(20);
+        if (reading)
+            ReadSome(20);
+        else
+            usleep(20000);
     }
+    if (!reading) return status_;
     // What the child wrote last.
     for (int more = 0; more < 5; ++more) ReadSome(5);
     return status_;
@@ -191,6 +201,18 @@ void PtyTerminal::Type(std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
+
+std::size_t PtyTerminal::TypeWithoutWaiting(std::string_view bytes) {
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    fcntl(master_, F_SETFL, flags);
+    return written > 0 ? static_cast<std::size_t>(written) : 0;
+}
+
+void PtyTerminal::StopOutput() { tcflow(slave_, TCOOFF); }
+
+void PtyTerminal::ResumeOutput() { tcflow(slave_, TCOON); }
 
 void PtyTerminal::Resize(int columns, int rows) {
     winsize size{};

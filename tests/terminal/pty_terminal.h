@@ -22,12 +22,20 @@ struct FakeAnswers {
     std::string palette;                                // to the OSC 4 query
     std::string marginMode;                             // to DECRQM of mode 69
     std::string deviceAttributes;                       // to Primary DA
+    std::string terminalVersion;                        // to XTVERSION
     // The answers are written in pieces of this many bytes, each a write of
-    // its own (0: all of them in one write), with these keys typed before.
+    // its own pieceDelayMs after the last (0: all of them in one write),
+    // with these keys typed before.
     std::size_t pieceBytes = 0;
+    int pieceDelayMs = 2;
     std::string typedFirst;
-    // Grows the pseudo-terminal when asked for a window size.
+    // Grows the pseudo-terminal when asked for a window size, and sends the
+    // child this signal right after (0: none).
     bool honoursSizeRequest = false;
+    int signalAfterResize = 0;
+    // Stops taking the child's output (as a frozen terminal does) just
+    // before it answers the device attributes request.
+    bool stallBeforeDeviceAttributes = false;
 };
 
 // Debian 12's xterm in UTF-8, as measured: its left and right margin mode
@@ -58,9 +66,16 @@ public:
     // (anywhere after from) or timeoutMs passed; false then.
     bool ReadUntil(std::string_view needle, int timeoutMs = 10000, std::size_t from = 0);
     // Reads until the child has ended; its wait status, or -1 after timeoutMs.
-    int WaitForExit(int timeoutMs = 10000);
+    // Without reading, the terminal stays as stalled as it is.
+    int WaitForExit(int timeoutMs = 10000, bool reading = true);
     void Type(std::string_view bytes);
+    // Types what the terminal takes at once; the bytes written.
+    std::size_t TypeWithoutWaiting(std::string_view bytes);
     void Resize(int columns, int rows);
+    // The child's writes block from StopOutput to ResumeOutput, as on a
+    // terminal that stopped reading.
+    void StopOutput();
+    void ResumeOutput();
 
     pid_t Pid() const { return pid_; }
     const std::string& Output() const { return output_; }

@@ -37,7 +37,19 @@ TEST(SizeNotice, IsCentredAndSaysTheSizeNeededAndHad) {
     const std::string how = "resize the window, or: printf '\\033[8;25;80t'";
     const std::size_t left = (60 - how.size()) / 2;
     EXPECT_EQ(RowText(screen, 10), std::string(left, ' ') + how + std::string(60 - left - how.size(), ' '));
+    EXPECT_EQ(RowText(screen, 11), std::string(25, ' ') + "Esc leaves" + std::string(25, ' '));
     EXPECT_EQ(RowText(screen, 0), std::string(60, ' '));
+}
+
+TEST(SizeNotice, TellsXtermHowToGetTheSizeForItIgnoresTheRequest) {
+    VtermScreen screen(80, 24);
+    screen.Feed(SizeNoticeBytes({80, 24}, true));
+    std::string shown;
+    for (int row = 0; row < 24; ++row) shown += RowText(screen, row) + "\n";
+    EXPECT_NE(shown.find("xterm -geometry 80x25"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("allowWindowOps"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Esc leaves"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("printf"), std::string::npos) << shown;
 }
 
 TEST(SizeNotice, IsCutToATinyTerminal) {

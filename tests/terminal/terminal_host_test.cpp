@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -24,12 +25,18 @@
 #include "terminal/palette_setting.h"
 #include "terminal/run_in_terminal.h"
 #include "terminal/signal_handling.h"
+#include "terminal/terminal_host.h"
 #include "terminal/terminal_probe.h"
 
 namespace {
 
 constexpr const char* FrameEnd = "\x1b[?2026l";
 const PtyTerminal::Environment Xterm = {{"TERM", "xterm-256color"}, {"COLORTERM", ""}, {"STRIP_COLOUR", ""}};
+
+int RunFixtureViewer() {
+    execl(FIXTURE_VIEWER_PATH, FIXTURE_VIEWER_PATH, static_cast<char*>(nullptr));
+    return 127;
+}
 
 int resultPipe = -1;
 int keysToRead = 0;
@@ -90,6 +97,22 @@ std::vector<std::uint16_t> Results(PtyTerminal& terminal, int fd, std::size_t wa
         std::uint16_t code;
         while (codes.size() < want && read(fd, &code, sizeof code) == sizeof code) codes.push_back(code);
     }
+    return codes;
+}
+
+// Reads key codes from the child up to the end of a group (FFFFh, not
+// included).
+std::vector<std::uint16_t> Group(PtyTerminal& terminal, int fd) {
+    std::vector<std::uint16_t> codes;
+    for (int tries = 0; tries < 500; ++tries) {
+        terminal.ReadUntil("never", 20);
+        std::uint16_t code;
+        while (read(fd, &code, sizeof code) == sizeof code) {
+            if (code == 0xFFFF) return codes;
+            codes.push_back(code);
+        }
+    }
+    ADD_FAILURE() << "the group did not end";
     return codes;
 }
 
@@ -206,9 +229,14 @@ TEST_P(TerminalThatCannotShowTheScreen, GetsOneLineAndExitStatus1AndNothingDrawn
 INSTANTIATE_TEST_SUITE_P(
     Refusals, TerminalThatCannotShowTheScreen,
     ::testing::Values(Refusal{"term_dumb", {{"TERM", "dumb"}}, XtermAnswers(), "the terminal (TERM=dumb) cannot move"},
-                      Refusal{"term_unset", {{"TERM", ""}}, XtermAnswers(), "the terminal (TERM=unset) cannot move"},
-                      Refusal{"not_utf8", Xterm, XtermNotUtf8Answers(), "the terminal is not in UTF-8"},
+                      Refusal{"term_unset", {{"TERM", ""}}, XtermAnswers(), "the terminal (TERM is not set) cannot"},
+                      Refusal{"not_utf8", Xterm, XtermNotUtf8Answers(), "shows another character encoding, not UTF-8"},
                       Refusal{"unknown_and_silent", {{"TERM", "no-such-terminal"}}, NoAnswers(), "is not known here"},
+                      // Its escapes would clear the screen and retitle the window.
+                      Refusal{"term_with_escapes",
+                              {{"TERM", "\x1b]0;PWNED\x07\x1b[2J"}},
+                              NoAnswers(),
+                              "TERM=?]0;PWNED??[2J is not known here"},
                       Refusal{"bad_colour_override",
                               {{"TERM", "xterm"}, {"STRIP_COLOUR", "lots"}},
                               XtermAnswers(),
@@ -371,10 +399,6 @@ struct MarginTerminal {
     const char* restore;
 };
 
-int RunFixtureViewer() {
-    execl(FIXTURE_VIEWER_PATH, FIXTURE_VIEWER_PATH, static_cast<char*>(nullptr));
-    return 127;
-}
 
 // Where the margins' restore follows their last setting, and the restore's
 // wrap setting follows that; npos when not so.
@@ -410,6 +434,116 @@ TEST_P(MarginsOnTheWayOut, AreGivenBackBeforeTheLineEndAndWrap) {
         if (way.signal != 0) {
             EXPECT_NE(output.find("\r\n", back), std::string::npos);
         }
+        EXPECT_TRUE(SameSettings(terminal.Settings(), DefaultPtySettings()));
+    }
+}
+
+TEST(TerminalHost, KeepsTheNewestKeysOfAFloodOrBurstSoThatTheLastCounts) {
+    const struct {
+        const char* name;
+        std::string typed;
+        std::uint16_t last, others;
+    } cases[] = {
+        // More than the backlog in one write, while the probe reads.
+        {"a burst of letters then Esc", std::string(5000, 'a') + "\x1b", 0x011B, 0x1E61},
+        // Far more than is held: a flood of arrows, none cut in two.
+        {"a flood of arrows then z",
+         [] {
+             std::string arrows;
+             for (int key = 0; key < 60000; ++key) arrows += "\x1b[C";
+             return arrows + "z";
+         }(),
+         0x2C7A, 0x4D00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeAnswers answers = TmuxAnswers();
+        answers.typedFirst = c.typed;
+        ResultPipe results;
+        PtyTerminal terminal(80, 25, answers, Xterm, results.Run(GroupReader));
+        const std::vector<std::uint16_t> group = Group(terminal, results.fds[0]);
+        ASSERT_FALSE(group.empty());
+        EXPECT_EQ(group.back(), c.last);
+        EXPECT_LE(group.size(), terminal::TerminalHost::BacklogLimit);
+        EXPECT_EQ(std::count(group.begin(), group.end(), c.others), static_cast<std::ptrdiff_t>(group.size() - 1));
+        terminal.Type("a");
+        EXPECT_EQ(Group(terminal, results.fds[0]), std::vector<std::uint16_t>{0x1E61});
+        EXPECT_EQ(terminal.WaitForExit(), 0);
+    }
+    // The same burst while the viewer runs: its Esc still leaves.
+    PtyTerminal terminal(80, 25, DeviceAttributesOnly(), Xterm, RunFixtureViewer);
+    ASSERT_TRUE(terminal.ReadUntil("0123456789"));
+    terminal.Type(std::string(5000, 'a') + "\x1b");
+    EXPECT_EQ(terminal.WaitForExit(), 0) << "the last key did not count";
+}
+
+TEST(TerminalHost, TakesRepliesThatComeLateOutOfTheInputAndStillTakesEsc) {
+    // tmux's replies without its version, one byte every 0.2 s: they go on
+    // past the probe's wait, and an Esc among them is a pause long.
+    FakeAnswers slow = TmuxAnswers();
+    slow.terminalVersion.clear();
+    slow.pieceBytes = 1;
+    slow.pieceDelayMs = 200;
+    FakeAnswers typingDuringTheProbe = NoAnswers();
+    typingDuringTheProbe.typedFirst = "a\x1b";
+    const struct {
+        const char* name;
+        FakeAnswers answers;
+        const char* typed;
+        std::vector<std::uint16_t> keys;
+    } cases[] = {
+        {"slow replies", slow, "z", {0x2C7A}},
+        {"Esc, no answers", NoAnswers(), "\x1b", {0x011B}},
+        {"Right, no answers", NoAnswers(), "\x1b[C", {0x4D00}},
+        // The "a" comes before the Esc held as a possible reply: not Alt+A.
+        {"a and Esc during the probe, no answers", typingDuringTheProbe, "", {0x1E61, 0x011B}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultPipe results;
+        PtyTerminal terminal(80, 25, c.answers, Xterm, results.Run(KeyReader, static_cast<int>(c.keys.size())));
+        // Answering the slow replies, the harness reads the frame only after
+        // the last one.
+        ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
+        terminal.Type(c.typed);
+        EXPECT_EQ(Results(terminal, results.fds[0], c.keys.size()), c.keys);
+        EXPECT_EQ(WEXITSTATUS(terminal.WaitForExit()), 7);
+    }
+}
+
+// A terminal that stops taking output (a frozen emulator, a stalled link):
+// an ending signal still ends the program at once, with the settings back.
+TEST(StalledTerminal, EndingSignalsStillEndTheProgramAndPutTheSettingsBack) {
+    const struct {
+        const char* name;
+        int signal;
+        bool fillOutput;  // else the terminal stops taking it
+    } cases[] = {
+        {"SIGTERM with the output full", SIGTERM, true},
+        {"SIGHUP with the output stopped", SIGHUP, false},
+        {"SIGQUIT with the output stopped", SIGQUIT, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyTerminal terminal(80, 25, DeviceAttributesOnly(), Xterm, RunFixtureViewer);
+        ASSERT_TRUE(terminal.ReadUntil("0123456789"));
+        if (c.fillOutput) {
+            // Thousands of arrow keys, each a pan, while nothing is read.
+            for (int key = 0; key < 4000; ++key) {
+                terminal.TypeWithoutWaiting(key % 2 == 0 ? "\x1b[C" : "\x1b[D");
+                usleep(250);
+            }
+        } else {
+            terminal.StopOutput();
+            terminal.Type("\x1b[C");
+        }
+        usleep(200000);
+        kill(terminal.Pid(), c.signal);
+        const int status = terminal.WaitForExit(10000, false);
+        terminal.ResumeOutput();
+        ASSERT_NE(status, -1) << "still running";
+        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == c.signal) ||
+                    (WIFEXITED(status) && WEXITSTATUS(status) != 0));
         EXPECT_TRUE(SameSettings(terminal.Settings(), DefaultPtySettings()));
     }
 }
@@ -474,6 +608,65 @@ TEST(Margins, FollowTheSizeAndAreNeverSetAt80ColumnsOrWithoutTheMode) {
         ASSERT_EQ(terminal.WaitForExit(), 0);
         EXPECT_EQ(terminal.Output().find("\x1b[?69h"), std::string::npos);
         EXPECT_EQ(terminal.Output().find("\x1b[?69l"), std::string::npos);
+    }
+}
+
+TEST(TerminalHost, ArmsEachRestoreBeforeTheChangeItUndoes) {
+    {
+        SCOPED_TRACE("a signal while the palette is being set");
+        FakeAnswers answers = PaletteTerminal();
+        answers.stallBeforeDeviceAttributes = true;
+        PtyTerminal terminal(80, 25, answers, Xterm, RunFixtureViewer);
+        // The queries are answered, and then the terminal takes no more: the
+        // program is held in the write that sets the palette.
+        ASSERT_TRUE(terminal.ReadUntil("\x1b[c"));
+        usleep(300000);
+        kill(terminal.Pid(), SIGTERM);
+        terminal.ResumeOutput();
+        ASSERT_NE(terminal.WaitForExit(), -1);
+        EXPECT_NE(terminal.Output().find(terminal::PaletteRestoreBytes(Parsed(PaletteTerminal()))), std::string::npos)
+            << "the palette is not put back";
+    }
+    {
+        SCOPED_TRACE("a signal right after the terminal grew");
+        FakeAnswers answers = TmuxAnswers();
+        answers.honoursSizeRequest = true;
+        answers.signalAfterResize = SIGTERM;
+        PtyTerminal terminal(80, 24, answers, Xterm, RunFixtureViewer);
+        ASSERT_NE(terminal.WaitForExit(), -1);
+        EXPECT_NE(terminal.Output().find("\x1b[8;24;80t"), std::string::npos) << "the size is not given back";
+    }
+}
+
+TEST(TerminalHost, LeavesTheSizeTheUserChoseDuringTheRun) {
+    for (int signal : {0, SIGTERM}) {
+        SCOPED_TRACE(signal == 0 ? "Esc" : "SIGTERM");
+        FakeAnswers answers = TmuxAnswers();
+        answers.honoursSizeRequest = true;
+        PtyTerminal terminal(80, 24, answers, Xterm, RunFixtureViewer);
+        ASSERT_TRUE(terminal.ReadUntil("0123456789"));
+        const std::size_t before = terminal.Output().size();
+        terminal.Resize(200, 50);
+        ASSERT_TRUE(terminal.ReadUntil(FrameEnd, 10000, before)) << "no frame at the new size";
+        if (signal != 0)
+            kill(terminal.Pid(), signal);
+        else
+            terminal.Type("\x1b");
+        ASSERT_NE(terminal.WaitForExit(), -1);
+        EXPECT_EQ(terminal.Output().find("\x1b[8;24;80t"), std::string::npos) << "shrunk back to 80x24";
+    }
+}
+
+TEST(TerminalHost, TheSizeNoticeSaysHowOnTheTerminalAtHandAndThatEscLeaves) {
+    for (const FakeAnswers& answers : {TmuxAnswers(), XtermAnswers()}) {
+        SCOPED_TRACE(answers.name);
+        const bool xterm = std::string(answers.name) == "xterm";
+        PtyTerminal terminal(80, 24, answers, Xterm, RunFixtureViewer);
+        ASSERT_TRUE(terminal.ReadUntil("Esc leaves"));
+        EXPECT_EQ(terminal.Output().find("xterm -geometry 80x25") != std::string::npos, xterm);
+        EXPECT_EQ(terminal.Output().find("printf '\\033[8;25;80t'") != std::string::npos, !xterm);
+        terminal.Type("\x1b");
+        EXPECT_EQ(terminal.WaitForExit(), 0);
     }
 }
 

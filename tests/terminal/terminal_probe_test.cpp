@@ -3,14 +3,22 @@
 // across reads and mixed with typed keys; and what the host makes of them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "pty_terminal.h"
+#include "terminal/key_decoder.h"
 #include "terminal/palette_setting.h"
 #include "terminal/terminal_fitness.h"
 #include "terminal/terminal_probe.h"
 #include "terminal/terminfo_entry.h"
+#include "vterm_screen.h"
 
 using namespace terminal;
 
@@ -18,8 +26,8 @@ namespace {
 
 // The replies in the order the queries go out.
 std::string Replies(const FakeAnswers& answers) {
-    return answers.firstCursorReport + answers.secondCursorReport + answers.directColour + answers.capabilities +
-           answers.palette + answers.marginMode + answers.deviceAttributes;
+    return answers.firstCursorReport + answers.secondCursorReport + answers.terminalVersion + answers.directColour +
+           answers.capabilities + answers.palette + answers.marginMode + answers.deviceAttributes;
 }
 
 struct ProbeCase {
@@ -29,6 +37,7 @@ struct ProbeCase {
     bool directColour;
     bool paletteRead;
     int marginMode = 0;
+    const char* version = "";
 };
 
 void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.answers.name; }
@@ -57,6 +66,7 @@ TEST_P(ProbeReplies, AreReadWholeSplitAndAmongKeys) {
         EXPECT_EQ(answers.directColour, c.directColour);
         EXPECT_EQ(answers.PaletteRead(), c.paletteRead);
         EXPECT_EQ(answers.leftRightMarginMode, c.marginMode);
+        EXPECT_EQ(answers.terminalVersion, c.version);
         EXPECT_EQ(keys, "");
     }
     // Keys typed before, between and after the replies stay, in order; a key
@@ -103,28 +113,138 @@ FakeAnswers WithMarginModeUnknown() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ProbeReplies,
-                         ::testing::Values(ProbeCase{XtermAnswers(), true, 1, true, true, 2},
-                                           ProbeCase{XtermNotUtf8Answers(), true, 2, true, true, 2},
-                                           ProbeCase{TmuxAnswers(), true, 1, false, false},
-                                           ProbeCase{WithCapabilities(), true, 1, true, false},
-                                           ProbeCase{With256ColourDecrqss(), true, 1, false, true, 2},
+                         ::testing::Values(ProbeCase{XtermAnswers(), true, 1, true, true, 2, "XTerm(379)"},
+                                           ProbeCase{XtermNotUtf8Answers(), true, 2, true, true, 2, "XTerm(379)"},
+                                           ProbeCase{TmuxAnswers(), true, 1, false, false, 0, "tmux 3.3a"},
+                                           ProbeCase{WithCapabilities(), true, 1, true, false, 0, "tmux 3.3a"},
+                                           ProbeCase{With256ColourDecrqss(), true, 1, false, true, 2, "XTerm(379)"},
                                            ProbeCase{DeviceAttributesOnly(), true, std::nullopt, false, false},
                                            ProbeCase{NoAnswers(), false, std::nullopt, false, false},
-                                           ProbeCase{WithMarginModeSet(), true, 1, false, false, 1},
-                                           ProbeCase{WithMarginModeUnknown(), true, 1, false, false, 0}),
+                                           ProbeCase{WithMarginModeSet(), true, 1, false, false, 1, "tmux 3.3a"},
+                                           ProbeCase{WithMarginModeUnknown(), true, 1, false, false, 0, "tmux 3.3a"}),
                          [](const ::testing::TestParamInfo<ProbeCase>& info) { return info.param.answers.name; });
 
-TEST(ProbeReplies, KeepsAnOverlongOrUnfinishedStringAsKeys) {
+TEST(ProbeReplies, DropAnOverlongStringWithTheRestOfIt) {
+    // A string longer than any reply (its pan keys must not pan) is dropped
+    // up to its end, or up to an Esc that begins something else.
+    for (const char* end : {"\x1b\\", "\x07", "\x1b[C"}) {
+        for (const char* start : {"\x1bP1$r", "\x1b]4;1;"}) {
+            std::string keys;
+            const std::string overlong = start + std::string(2000, 'M') + end + "a\x1b[?1;2c";
+            const TerminalAnswers answers = FeedInPieces(overlong, 64, keys);
+            // BEL ends an OSC only: after a DCS the "a" is still the string's.
+            const std::string expected = end[0] == '\x07' && start[1] == 'P' ? "" : end[1] == '[' ? "\x1b[Ca" : "a";
+            EXPECT_EQ(keys, expected) << start + 1 << " ended by " << end + 1;
+            EXPECT_TRUE(answers.deviceAttributes);
+        }
+    }
     std::string keys;
-    const std::string unfinished = "\x1bP1$r" + std::string(2000, 'x');
-    const TerminalAnswers answers = FeedInPieces(unfinished, 64, keys);
-    EXPECT_EQ(keys, unfinished);
-    EXPECT_FALSE(answers.deviceAttributes);
     // A palette reply that could do anything when sent back is not kept.
     keys.clear();
     const TerminalAnswers unsafe = FeedInPieces("\x1b]4;3;rgb:1/2/3\x1b[2J\x07\x1b]4;4;rgb:aa/bb/cc\x07", 3, keys);
     EXPECT_FALSE(unsafe.palette[3].has_value());
     EXPECT_EQ(unsafe.palette[4], "rgb:aa/bb/cc");
+}
+
+// Replies that are odd but honest, and keys typed among them that look like
+// the beginning of a reply.
+TEST(ProbeReplies, TakeOnlyWhatTheQueriesCanGiveAndLeaveKeysThatLookLikeReplies) {
+    const std::string reports = "\x1b[1;1R\x1b[1;2R";
+    const std::string done = "\x1b[?1;2c";
+    const struct {
+        const char* name;
+        std::string input;
+        std::string keys;
+        std::optional<int> width;
+        bool directColour = false;
+    } cases[] = {
+        // Ctrl+F3 has the form of a cursor report on row 1.
+        {"Ctrl+F3 before the reports", "\x1b[1;5R" + reports + done, "\x1b[1;5R", 1},
+        {"Ctrl+F3 between the reports", "\x1b[1;1R\x1b[1;5R\x1b[1;2R" + done, "\x1b[1;5R", 1},
+        {"a third report", reports + "\x1b[1;3R" + done, "\x1b[1;3R", 1},
+        {"a report from another row", "\x1b[1;1R\x1b[2;2R" + done, "\x1b[2;2R", std::nullopt},
+        // The cursor did not move: no answer, and not a key either.
+        {"a character that took no column", "\x1b[7;1R\x1b[7;1R" + done, "", std::nullopt},
+        {"two columns", "\x1b[7;1R\x1b[7;3R" + done, "", 2},
+        // Alt+P, Alt+] and Alt+[ typed before the replies begin no string.
+        {"Alt+P", "\x1bP" + reports + "\x1bP1$r0;48:2::1:2:3m\x1b\\" + done, "\x1bP", 1, true},
+        {"Alt+P and a letter", "\x1bPx" + reports + done, "\x1bPx", 1},
+        {"Alt+]", "\x1b]" + reports + done, "\x1b]", 1},
+        {"Alt+[", "\x1b[" + reports + done, "\x1b[", 1},
+        {"Alt+P just before ST of a reply", "\x1bP\x1bP1$r0;48:2::1:2:3m\x1b\\" + done, "\x1bP", std::nullopt, true},
+    };
+    for (const auto& c : cases)
+        for (std::size_t piece : {c.input.size(), std::size_t{1}}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            std::string keys;
+            const TerminalAnswers answers = FeedInPieces(c.input, piece, keys);
+            EXPECT_EQ(keys, c.keys);
+            EXPECT_EQ(answers.testCharacterWidth, c.width);
+            EXPECT_EQ(answers.directColour, c.directColour);
+            EXPECT_TRUE(answers.deviceAttributes);
+        }
+}
+
+// The keys the decoder makes of bytes.
+std::vector<InputEvent> DecodedKeys(const std::string& bytes) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), events);
+    decoder.Expire(events);
+    return events;
+}
+
+TEST(TypedAhead, KeepsTheNewestKeysUpToTheLimitAndCutsNoSequence) {
+    const struct {
+        const char* name;
+        std::string key;
+    } floods[] = {
+        {"letters", "a"},
+        {"arrows", "\x1b[C"},
+        {"Ctrl+Right", "\x1b[1;5C"},
+        {"UTF-8", "\xc3\xa9"},
+        {"mixed", "x\x1b[1;5Cy\xe2\x96\x88\x1bOD"},
+    };
+    for (const auto& flood : floods) {
+        SCOPED_TRACE(flood.name);
+        std::string keys;
+        while (keys.size() < 3 * TypedAheadLimit) keys += flood.key;
+        keys += "z";
+        const std::vector<InputEvent> all = DecodedKeys(keys);
+        KeepNewestKeys(keys, TypedAheadLimit);
+        EXPECT_LE(keys.size(), TypedAheadLimit);
+        EXPECT_GE(keys.size(), TypedAheadLimit / 2);
+        EXPECT_TRUE(keys.ends_with("z"));
+        // What is kept decodes to the newest keys, none of them made of a
+        // piece of a sequence.
+        const std::vector<InputEvent> kept = DecodedKeys(keys);
+        ASSERT_LE(kept.size(), all.size());
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), all.end() - static_cast<std::ptrdiff_t>(kept.size())));
+        EXPECT_GT(kept.size(), 0u);
+    }
+    std::string few = "abc\x1b[C";
+    KeepNewestKeys(few, TypedAheadLimit);
+    EXPECT_EQ(few, "abc\x1b[C");
+}
+
+TEST(ProbeQueries, TestTheCharacterWidthFromColumnOne) {
+    // Started with the cursor in the last column, the character still has
+    // room for two columns.
+    VtermScreen screen(80, 25);
+    screen.Feed(std::string(79, ' '));
+    const std::string queries = ProbeQueries(true);
+    const std::size_t firstReport = queries.find("\x1b[6n");
+    ASSERT_NE(firstReport, std::string::npos);
+    screen.Feed(queries.substr(0, firstReport));
+    EXPECT_EQ(screen.CursorColumn(), 0);
+    // Afterwards the cursor is back where it was, and nothing is left drawn.
+    const std::size_t putBack = queries.find(
+        "\x1b"
+        "8");
+    ASSERT_NE(putBack, std::string::npos);
+    screen.Feed(queries.substr(firstReport, putBack + 2 - firstReport));
+    EXPECT_EQ(screen.CursorColumn(), 79);
+    for (int column = 0; column < 3; ++column) EXPECT_NE(screen.Cell(0, column).character, U'\u00e9');
 }
 
 TEST(ProbeQueries, EndWithTheDeviceAttributesRequestAndLeaveStringsOutWhereAsked) {
@@ -152,10 +272,14 @@ TEST(TextProblem, NamesWhatIsNeeded) {
         const char* says;  // nullptr: no problem
     } cases[] = {
         {"xterm-256color", utf8, CursorAddressing::Yes, nullptr},
-        {"xterm-256color", latin1, CursorAddressing::Yes, "not in UTF-8"},
+        {"xterm-256color", latin1, CursorAddressing::Yes,
+         "shows another character encoding, not UTF-8 (a two-byte character took 2 columns); the terminal itself must "
+         "be started in a UTF-8 locale"},
         {"dumb", utf8, CursorAddressing::No, "TERM=dumb) cannot move its cursor"},
-        {nullptr, silent, CursorAddressing::No, "TERM=unset"},
-        {"", silent, CursorAddressing::No, "TERM=unset"},
+        {nullptr, silent, CursorAddressing::No, "the terminal (TERM is not set) cannot move"},
+        {"", silent, CursorAddressing::No, "the terminal (TERM is empty) cannot move"},
+        // TERM is shown, never sent to the terminal as it is.
+        {"\x1b]0;PWNED\x07\x1b[2J", silent, CursorAddressing::UnknownTerminal, "TERM=?]0;PWNED??[2J is not known"},
         {"no-such-terminal", silent, CursorAddressing::UnknownTerminal, "is not known here"},
         {"no-such-terminal", utf8, CursorAddressing::UnknownTerminal, nullptr},
         {"xterm", silent, CursorAddressing::Yes, nullptr},
@@ -163,13 +287,13 @@ TEST(TextProblem, NamesWhatIsNeeded) {
     };
     for (const auto& c : cases) {
         const auto problem = TextProblem(c.term, c.answers, c.addressing);
-        SCOPED_TRACE(c.term ? c.term : "(unset)");
+        SCOPED_TRACE(c.term ? c.term + (c.term[0] == '\x1b') : "(unset)");
         if (c.says == nullptr) {
             EXPECT_FALSE(problem.has_value()) << *problem;
         } else {
             ASSERT_TRUE(problem.has_value());
             EXPECT_NE(problem->find(c.says), std::string::npos) << *problem;
-            EXPECT_EQ(problem->find('\n'), std::string::npos);
+            EXPECT_EQ(problem->find_first_of("\n\x1b\x07"), std::string::npos);
         }
     }
 }
@@ -201,6 +325,7 @@ TEST(ChooseColours, OverrideThenAnswersThenEnvironment) {
         EXPECT_EQ(ChooseColours(c.override, c.colorterm, c.term, c.answers), c.choice)
             << (c.colorterm ? c.colorterm : "-") << " " << c.term;
     EXPECT_EQ(ParseColourOverride("24bit"), ColourDepth::TrueColour);
+    EXPECT_EQ(ParseColourOverride("truecolor"), ColourDepth::TrueColour);
     EXPECT_EQ(ParseColourOverride("256"), ColourDepth::Palette256);
     EXPECT_EQ(ParseColourOverride("16"), ColourDepth::Ansi16);
     EXPECT_EQ(ParseColourOverride("truecolour"), std::nullopt);
@@ -234,6 +359,58 @@ TEST(TerminfoEntry, TellsACursorThatMovesFromOneThatDoesNot) {
     EXPECT_EQ(EntryCursorAddressing(std::string(12, '\0')), CursorAddressing::No);
     const std::string header = {'\x1a', '\x01', '\x02', '\0', '\0', '\0', '\0', '\0', '\x0b', '\0', '\x10', '\0'};
     EXPECT_EQ(EntryCursorAddressing(header + "x"), CursorAddressing::No);
+}
+
+// A terminfo search path that holds, under the name looked up, a FIFO (no
+// writer ever comes), a folder and an empty file before the real entry.
+class TerminfoPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() / ("terminfo_path_" + std::to_string(getpid()));
+        for (const char* folder : {"fifo/x", "folder/x/xfifo", "empty/x", "real/x"})
+            std::filesystem::create_directories(root_ / folder);
+        ASSERT_EQ(mkfifo((root_ / "fifo/x/xfifo").c_str(), 0600), 0);
+        std::ofstream(root_ / "empty/x/xfifo").flush();
+        for (const char* system : {"/usr/share/terminfo/x/xterm", "/lib/terminfo/x/xterm", "/etc/terminfo/x/xterm"})
+            if (std::filesystem::exists(system)) {
+                std::filesystem::copy_file(system, root_ / "real/x/xfifo");
+                break;
+            }
+        ASSERT_TRUE(std::filesystem::exists(root_ / "real/x/xfifo")) << "no xterm entry to copy";
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    // The lookup in a child with TERMINFO and TERMINFO_DIRS set, so that a
+    // lookup that blocks ends the child, not the tests: its result, or
+    // nothing when it had not answered within 10 s.
+    std::optional<CursorAddressing> LookUp(const std::string& terminfo, const std::string& dirs) {
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("TERMINFO", terminfo.c_str(), 1);
+            setenv("TERMINFO_DIRS", dirs.c_str(), 1);
+            setenv("HOME", root_.c_str(), 1);
+            _exit(static_cast<int>(TerminfoCursorAddressing("xfifo")));
+        }
+        for (int waited = 0; waited < 1000; ++waited) {
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child)
+                return WIFEXITED(status) ? std::optional(static_cast<CursorAddressing>(WEXITSTATUS(status)))
+                                         : std::nullopt;
+            usleep(10000);
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return std::nullopt;
+    }
+    std::string Folder(const char* name) const { return (root_ / name).string(); }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(TerminfoPath, PassesOverAFifoAFolderAndAnEmptyFileWithoutBlocking) {
+    EXPECT_EQ(LookUp(Folder("fifo"), Folder("folder") + ":" + Folder("empty") + ":" + Folder("real")),
+              CursorAddressing::Yes);
+    EXPECT_EQ(LookUp(Folder("folder"), Folder("empty") + ":" + Folder("fifo")), CursorAddressing::UnknownTerminal);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ not_utf8)
   xterm_run C -xrm 'XTerm*allowWindowOps: true'
   wait_until "the exit" test -s "$work/after"
   content status 1
-  grep -q "not in UTF-8" "$work/error" || fail "message: $(cat "$work/error")"
+  grep -q "shows another character encoding, not UTF-8" "$work/error" || fail "message: $(cat "$work/error")"
   [ "$(wc -l <"$work/error")" -eq 1 ] || fail "more than one line: $(cat "$work/error")"
   content after "24 80"
   ;;
