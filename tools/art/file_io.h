@@ -51,4 +51,8 @@ void WriteOutput(const std::string& path, const std::string& bytes);  // throws 
 // Whether the output path ("-": standard output) is a terminal.
 bool IsTerminal(const std::string& path);
 
+// Whether the output path is written through rather than replaced: "-", a
+// device, a FIFO or a socket (directly or through a symlink).
+bool IsWrittenThrough(const std::string& path);
+
 }  // namespace art
