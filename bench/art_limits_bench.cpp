@@ -1,5 +1,5 @@
 // The tools' time and memory on the largest and most hostile inputs they
-// take: prints, for each, the status, the wall-clock time and the peak
+// take (erase storms among them): prints, for each, the status, the wall-clock time and the peak
 // resident memory of the run (counted from the fork, so it includes the
 // bench's own few megabytes until the tool starts). The promise is under a second and under
 // 100 MB for any input; build without sanitizers for true figures.
@@ -56,6 +56,14 @@ std::string Repeated(const std::string& piece, int times) {
     return out;
 }
 
+// 8 MiB of `piece` after `head`, then `tail` (a SAUCE record).
+std::string Storm(const std::string& head, const std::string& piece, const std::string& tail = "") {
+    return head + Repeated(piece, static_cast<int>(((8u << 20) - head.size() - tail.size()) / piece.size())) + tail;
+}
+
+// The widest screen of the most rows: 8,000 x 524 cells.
+std::string WidestSauce() { return Sauce(8000, 524).substr(1); }  // 1Ah and the record, without Sauce()'s "x"
+
 }  // namespace
 
 int main() {
@@ -74,6 +82,13 @@ int main() {
         {"8 MiB of busy .ANS (past the row limit)", "eight.ans", BusyAns(95000).substr(0, (8u << 20) - 1)},
         {"busy .ANS, the largest picture (80 x 3,276)", "largest.ans", BusyAns(3276)},
         {"XBin of 4,194,304 cells in runs", "cells.xb", XBinOfRuns(1024, 4096)},
+        {"8 MiB of ED below row 20,000", "ed-storm.ans", Storm("\x1b[20000Hx", "\x1b[J")},
+        {"8 MiB of ED on 8,000 x 524", "ed-wide.ans", Storm("x", "\x1b[J", WidestSauce())},
+        {"8 MiB of EL on 8,000 columns", "el-storm.ans", Storm("", "\x1b[K", WidestSauce())},
+        {"8 MiB of EL 0, 1, 2, colours, a far cell", "el-mixed.ans",
+         Storm("", "\x1b[1;8000Hx\x1b[41m\x1b[1K\x1b[H\x1b[42m\x1b[K\x1b[2K", WidestSauce())},
+        {"8 MiB of EL 0 at every column, row on row", "el-rising.ans",
+         Storm("", Repeated("\x1b[K\x1b[C", 7999) + "\r\n", WidestSauce())},
         {"a page source of 1 MiB of line ends", "lines.txt", std::string(1u << 20, '\n')},
     };
     // The bytes go to files and out of this process, whose memory the

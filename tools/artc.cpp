@@ -1,6 +1,9 @@
 // The art compiler and converter: page sources to the programs' page
 // records, and pages and strips out to and back from the files of
 // text-mode art editors (.ANS, .BIN, .XB). Usage below; man/artc.1.
+#include <sys/stat.h>
+
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -108,10 +111,19 @@ int ImportStrip(const std::vector<std::string>& args) {
     const ImportedArt art = ImportArtFile(ReadInput(args[0], MaxInputBytes), args[0]);
     const Strip strip = LoadStrip(args[1]);
     std::set<std::string> seen;
+    std::map<std::pair<dev_t, ino_t>, std::string> files;  // a symlink or hard link is the file it names
     for (const StripPage& page : strip.list.pages) {
         if (!seen.insert(page.file).second) {
             throw ArtError(strip.list.file, page.line, 7,
                            "page file '" + page.file + "' is listed twice; each page must be its own file");
+        }
+        struct stat status {};
+        if (::stat(page.file.c_str(), &status) != 0) continue;  // read a moment ago; the write will tell
+        const auto [known, added] = files.emplace(std::pair{status.st_dev, status.st_ino}, page.file);
+        if (!added) {
+            throw ArtError(strip.list.file, page.line, 7,
+                           "page file '" + page.file + "' is '" + known->second +
+                               "' under another name; each page must be its own file");
         }
     }
     const std::vector<PageSource> pages = PagesFromStripArt(strip, art, args[0]);

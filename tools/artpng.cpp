@@ -1,6 +1,8 @@
 // Pictures of the art, drawn with an IBM VGA 8 x 16 code page 437 font in
 // the VGA palette. Usage below; man/artpng.1.
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tools/art/art_error.h"
@@ -42,6 +44,14 @@ const std::vector<std::string> DefaultFonts = {
     "/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
     "/usr/share/consolefonts/Lat15-VGA16.psf.gz",
 };
+
+// A file the picture replaces is named as what it holds, in any case.
+bool NamedPng(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".png";
+}
 
 struct Picture {
     CellGrid cells;
@@ -125,10 +135,15 @@ int main(int argc, char** argv) {
         }
         if (fonts.empty()) fonts = DefaultFonts;
         const Picture picture = PictureOf(args, choices);
+        const std::string& out = args.back();
         // A PNG's bytes would garble the terminal's state.
-        if (IsTerminal(args.back()))
-            throw ArtError(args.back() == "-" ? "standard output" : args.back(),
-                           "is a terminal; a PNG goes to a file or a pipe");
+        if (IsTerminal(out))
+            throw ArtError(out == "-" ? "standard output" : out, "is a terminal; a PNG goes to a file or a pipe");
+        // The name given or, for a symlink (/dev/stdout into a file), the file it names.
+        std::error_code error;
+        const std::string named = std::filesystem::canonical(out, error).string();
+        if (!IsWrittenThrough(out) && !NamedPng(out) && !(error.value() == 0 && NamedPng(named)))
+            throw ArtError(out, "the name must end in .png");
         const IndexedImage image = DrawCells(picture.cells, LoadCp437Font(fonts), picture.options, picture.name);
         WriteOutput(args.back(), EncodePng(image));
         return 0;

@@ -2,7 +2,9 @@
 // art files hold: each snippet and the cells it gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,10 @@ const AnsCase AnsCases[] = {
      {{0, 0, {'X', 0x07}}, {0, 1, {' ', 0x17}}, {1, 40, {' ', 0x17}}, {2, 0, {'Y', 0x07}}}},
     {"EL clears to the end of the line in the current colour", "abcdef\x1b[3D\x1b[41m\x1b[K", 80, 1,
      {{0, 2, {'c', 0x07}}, {0, 3, {' ', 0x47}}, {0, 79, {' ', 0x47}}}},
+    {"a newer EL 1 over an older EL 0 of another colour", "abcdefgh\x1b[1;3H\x1b[41m\x1b[K\x1b[1;6H\x1b[42m\x1b[1Kx", 80, 1,
+     {{0, 0, {' ', 0x27}}, {0, 4, {' ', 0x27}}, {0, 5, {'x', 0x27}}, {0, 6, {' ', 0x47}}, {0, 79, {' ', 0x47}}}},
+    {"an ED after an EL blanks the row in its own colour", "ab\x1b[44m\x1b[K\x1b[45m\x1b[J\x1b[0mx\x1b[3;1H", 80, 1,
+     {{0, 0, {'x', 0x07}}, {0, 1, {' ', 0x57}}, {0, 79, {' ', 0x57}}}},
     {"EL 1 and 2", "abcd\x1b[2D\x1b[1Kx\r\nefg\x1b[2K", 80, 2,
      {{0, 0, {' ', 0x07}}, {0, 1, {' ', 0x07}}, {0, 2, {'x', 0x07}}, {0, 3, {'d', 0x07}}, {1, 0, {' ', 0x07}}}},
     {"cursor save and restore", "ab\x1b[s\x1b[3;1Hcd\x1b[uX", 80, 3, {{0, 2, {'X', 0x07}}, {2, 1, {'d', 0x07}}}},
@@ -143,6 +149,96 @@ std::string VgaPalette6Bit() {
         for (int level : rgb) bytes.push_back(static_cast<char>(level));
     }
     return bytes;
+}
+
+// The screen drawn the plain way, every ED and EL filling its cells at once:
+// what the reader must give for text, line ends, positions, erases and
+// colours, however it keeps its erases.
+class PlainScreen {
+public:
+    explicit PlainScreen(int width) : width_(width) {}
+    void Put(char character) {
+        if (column_ >= width_) {
+            column_ = 0;
+            ++row_;
+        }
+        Reach();
+        cells_[Index(column_++)] = Cell{static_cast<std::uint8_t>(character), attribute_};
+    }
+    void LineEnd(bool feed) {
+        column_ = 0;
+        row_ += feed ? 1 : 0;
+    }
+    void MoveTo(int row, int column) {
+        row_ = row;
+        column_ = std::min(column, width_ - 1);
+    }
+    void Colour(std::uint8_t attribute) { attribute_ = attribute; }
+    void EraseDisplay() {
+        fill_ = Cell{' ', attribute_};
+        std::fill(cells_.begin(), cells_.end(), fill_);
+        row_ = column_ = 0;
+    }
+    void EraseLine(int mode) {
+        Reach();
+        const int column = std::min(column_, width_ - 1);
+        for (int c = mode == 0 ? column : 0; c < (mode == 1 ? column + 1 : width_); ++c)
+            cells_[Index(c)] = {' ', attribute_};
+    }
+    CellGrid Cells() const {
+        CellGrid grid(width_, rows_);
+        grid.cells = cells_;
+        return grid;
+    }
+
+private:
+    void Reach() {
+        rows_ = std::max(rows_, row_ + 1);
+        cells_.resize(static_cast<std::size_t>(rows_) * width_, fill_);
+    }
+    std::size_t Index(int column) const { return static_cast<std::size_t>(row_) * width_ + column; }
+    int width_, rows_ = 0, row_ = 0, column_ = 0;
+    std::uint8_t attribute_ = 0x07;
+    Cell fill_;
+    std::vector<Cell> cells_;
+};
+
+TEST(AnsReader, ErasesGiveTheCellsOfThePlainScreen) {
+    const std::pair<const char*, std::uint8_t> colours[] = {
+        {"\x1b[0m", 0x07}, {"\x1b[0;44m", 0x17}, {"\x1b[0;41m", 0x47}, {"\x1b[0;1;33m", 0x0E}};
+    std::mt19937 random(14);
+    for (int round = 0; round < 2000; ++round) {
+        const int width = std::array{5, 13, 80}[random() % 3];
+        PlainScreen plain(width);
+        std::string file;
+        for (int piece = static_cast<int>(random() % 60); piece > 0; --piece) {
+            const unsigned kind = random() % 8, number = random() % 100;
+            if (kind <= 1) {
+                for (unsigned n = 0; n <= number % 20; ++n) {
+                    file += static_cast<char>('a' + n);
+                    plain.Put(static_cast<char>('a' + n));
+                }
+            } else if (kind == 2) {
+                file += colours[number % 4].first;
+                plain.Colour(colours[number % 4].second);
+            } else if (kind == 3) {
+                const int row = static_cast<int>(number % 6), column = static_cast<int>(random() % (width + 3));
+                file += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+                plain.MoveTo(row, column);
+            } else if (kind <= 5) {
+                file += "\x1b[" + std::to_string(number % 3) + "K";
+                plain.EraseLine(static_cast<int>(number % 3));
+            } else if (kind == 6) {
+                file += number % 2 ? "\x1b[J" : "\x1b[2J";
+                plain.EraseDisplay();
+            } else {
+                file += number % 2 ? "\r\n" : "\r";
+                plain.LineEnd(number % 2 == 1);
+            }
+        }
+        const ImportedArt art = ImportAns(WithSauce(file, width, 0), "mix.ans");
+        ASSERT_EQ(art.cells, plain.Cells()) << "round " << round << ": " << file;
+    }
 }
 
 TEST(XBinReader, RawAndCompressedCellsAndThePaletteFlag) {

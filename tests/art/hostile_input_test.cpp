@@ -43,6 +43,11 @@ std::string Repeated(const std::string& piece, int times) {
     return out;
 }
 
+// 8 MiB of one sequence after `head`, then `tail` (a SAUCE record).
+std::string Storm(const std::string& head, const std::string& piece, const std::string& tail = "") {
+    return head + Repeated(piece, static_cast<int>(((8u << 20) - head.size() - tail.size()) / piece.size())) + tail;
+}
+
 // The program's page with one more legend line that tries to steer the terminal.
 std::string PageWithTitleEscape() {
     std::string text = Slurp(Page1);
@@ -58,6 +63,8 @@ struct Hostile {
     int status;
     std::string message;     // the first line of standard error
     std::string input = "";  // standard input
+    unsigned guard = 60;     // seconds before the run is ended as hung
+    std::vector<std::string> fifos = {};
 };
 
 const std::string GoodPage = Slurp(Page1);
@@ -76,6 +83,13 @@ const Hostile HostileCases[] = {
      1, "far.ans: the art is 80 x 10000 cells; a page is 80 x 25"},
     {"21,476 moves of 100,000 rows down", {{"down.ans", Repeated("\x1b[100000B", 21476) + "x"}}, "artc", {"import", "down.ans", "page.txt"},
      1, "down.ans: byte 193284: the art runs past row 20,000, the limit for 80-column art"},
+    {"8 MiB of ED below row 20,000", {{"storm.ans", Storm("\x1b[20000Hx", "\x1b[J")}}, "artpng", {"art", "storm.ans", "storm.png"},
+     1, "storm.ans: the picture would be 640 x 320,000 pixels; the limit is 33,554,432 pixels", "", 10},
+    {"8 MiB of EL on 8,000 columns", {{"storm.ans", Storm("", "\x1b[K", "\x1a" + Sauce(8000, 524))}}, "artc", {"import", "storm.ans", "page.txt"},
+     1, "storm.ans: the art is 8000 x 524 cells; a page is 80 x 25", "", 10},
+    {"8 MiB of EL 0, 1 and 2 in two colours around a far character",
+     {{"storm.ans", Storm("", "\x1b[1;8000Hx\x1b[41m\x1b[1K\x1b[H\x1b[42m\x1b[K\x1b[2K", "\x1a" + Sauce(8000, 524))}}, "artc",
+     {"import", "storm.ans", "page.txt"}, 1, "storm.ans: the art is 8000 x 524 cells; a page is 80 x 25", "", 10},
     {"a file of 8 MiB and a byte", {{"huge.ans", std::string((8u << 20) + 1, 'x')}}, "artc", {"import", "huge.ans", "page.txt"},
      1, "huge.ans: the file is 8,388,609 bytes; the limit for such files is 8,388,608"},
     {"a page source of a MiB of line ends", {{"page.txt", std::string((1u << 20) + 1, '\n')}}, "artpng", {"page", "page.txt", "page.png"},
@@ -113,6 +127,14 @@ const Hostile HostileCases[] = {
     {"a letter spacing of 10", {}, "artpng", {"--letter-spacing", "10", "page", "a", "b"}, 2, "artpng: --letter-spacing is 8 or 9, not '10'"},
     {"an export name with no format", {{"page.txt", GoodPage}}, "artc", {"export-page", "page.txt", "page.png"}, 1,
      "page.png: the name must end in .bin, .ans or .xb"},
+    {"a FIFO as the font", {}, "artpng", {"--font", "font.psf", "page", Page1, "page.png"}, 1,
+     "font.psf: is a FIFO, not a regular file", "", 10, {"font.psf"}},
+    {"a device as the font", {}, "artpng", {"--font", "/dev/zero", "page", Page1, "page.png"}, 1,
+     "/dev/zero: is a character device, not a regular file"},
+    {"a font of 1 MiB and a byte", {{"font.psf", std::string((1u << 20) + 1, '\0')}}, "artpng", {"--font", "font.psf", "page", Page1, "page.png"},
+     1, "font.psf: the file is 1,048,577 bytes; the limit for such files is 1,048,576"},
+    {"a picture named .jpg", {}, "artpng", {"page", Page1, "page.jpg"}, 1, "page.jpg: the name must end in .png"},
+    {"a picture with no name but .png", {}, "artpng", {"page", Page1, "png"}, 1, "png: the name must end in .png"},
     {"an output that is a directory", {{"page.ans", GoodAns()}}, "artc", {"import", "page.ans", "."}, 1, ".: is a directory"},
     {"an output in a missing directory", {{"page.ans", GoodAns()}}, "artc", {"import", "page.ans", "no/page.txt"}, 1,
      "no/page.txt: cannot create a file in no: No such file or directory"},
@@ -123,10 +145,11 @@ TEST(HostileInput, EachGivesAClearResultAndLeavesEveryFileAsItWas) {
     for (const Hostile& c : HostileCases) {
         TempFolder folder("hostile");
         for (const auto& [name, bytes] : c.files) Spit(folder / name, bytes);
+        for (const std::string& name : c.fifos) ASSERT_EQ(::mkfifo((folder / name).c_str(), 0600), 0) << name;
         const auto before = folder.Names();
         const std::string tool = std::string(c.tool) == "artc" ? ARTC_PATH : ARTPNG_PATH;
         if (tool.empty()) continue;  // the picture tool is built only where zlib is
-        const ToolResult result = RunTool(tool, c.args, folder.Path(), c.input);
+        const ToolResult result = RunTool(tool, c.args, folder.Path(), c.input, -1, c.guard);
         EXPECT_EQ(result.status, c.status) << c.what << "\n" << result.err;
         EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.message) << c.what;
         EXPECT_EQ(result.err.find_first_of("\x1b\x07\r"), std::string::npos)
@@ -200,6 +223,56 @@ TEST_F(Destination, AHardLinkedDestinationIsReplacedAndItsOtherNameKeepsTheOldFi
     EXPECT_NE(Slurp(folder_ / "page.txt"), "old\n");
 }
 
+TEST_F(Destination, ANameAsLongAsTheFolderTakesIsWrittenAndReplaced) {
+    const std::string name = std::string(246, 'p') + ".txt";  // 250 characters: the temporary name must be shorter
+    const ToolResult created = Import(name);
+    ASSERT_EQ(created.status, 0) << created.err;
+    Spit(folder_ / name, "old\n");
+    const ToolResult replaced = Import(name);
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(Slurp(folder_ / name).substr(0, 7), "title: ");
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"good.ans", name}));
+}
+
+// The kernel's protected-symlinks rule, kept whatever the system's setting:
+// in a sticky world-writable folder a symlink is written through only when
+// the user owns it or its owner owns the folder.
+TEST_F(Destination, AnotherUsersSymlinkInAStickyFolderIsNotWrittenThrough) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a symlink to another user (a user namespace maps no second user)";
+    const fs::path sticky = folder_ / "sticky", target = folder_ / "target.txt";
+    fs::create_directory(sticky);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    Spit(target, "old\n");
+    fs::create_symlink("../target.txt", sticky / "theirs.txt");
+    ASSERT_EQ(::lchown((sticky / "theirs.txt").c_str(), 65534, 65534), 0);
+    fs::create_symlink("../target.txt", sticky / "mine.txt");
+    fs::create_symlink("theirs.txt", sticky / "through.txt");  // the user's own, to theirs
+    const std::pair<const char*, std::string> refusals[] = {
+        {"sticky/theirs.txt",
+         "sticky/theirs.txt: is another user's symlink in a sticky world-writable folder; it is not followed\n"},
+        {"sticky/through.txt",
+         "sticky/through.txt: leads through sticky/theirs.txt, another user's symlink in a sticky "
+         "world-writable folder; it is not followed\n"},
+    };
+    for (const auto& [link, message] : refusals) {
+        const ToolResult result = Import(link);
+        EXPECT_EQ(result.status, 1) << link;
+        EXPECT_EQ(result.err, message);
+        EXPECT_EQ(Slurp(target), "old\n") << link;
+        EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"good.ans", "sticky", "target.txt"})) << link;
+        EXPECT_TRUE(fs::is_symlink(sticky / "theirs.txt")) << link;
+    }
+    // The user's own link; another user's link in that user's own folder.
+    ASSERT_EQ(Import("sticky/mine.txt").status, 0);
+    EXPECT_EQ(Slurp(target).substr(0, 7), "title: ");
+    Spit(target, "old\n");
+    ASSERT_EQ(::chown(sticky.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(Import("sticky/theirs.txt").status, 0);
+    EXPECT_EQ(Slurp(target).substr(0, 7), "title: ");
+    EXPECT_TRUE(fs::is_symlink(sticky / "theirs.txt"));
+}
+
 TEST_F(Destination, ParallelRunsOntoOnePageEachLeaveACompletePage) {
     Spit(folder_ / "page.txt", GoodPage);
     for (int round = 0; round < 10; ++round) {
@@ -243,6 +316,16 @@ TEST(CommandLine, APictureIsNotWrittenToATerminal) {
     ::close(controller);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "standard output: is a terminal; a PNG goes to a file or a pipe\n");
+}
+
+TEST(CommandLine, APictureFileIsNamedPngInAnyCaseAndADeviceAsItIs) {
+    if (std::string(ARTPNG_PATH).empty()) GTEST_SKIP() << "artpng is not built (no zlib)";
+    TempFolder folder("png-names");
+    for (const char* out : {"page.png", "Page.PNG", "/dev/null"}) {
+        const ToolResult result = RunTool(ARTPNG_PATH, {"page", Page1, out}, folder.Path());
+        EXPECT_EQ(result.status, 0) << out << ": " << result.err;
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Page.PNG", "page.png"}));
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {

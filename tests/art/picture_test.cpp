@@ -102,6 +102,56 @@ TEST(Picture, TheConsoleFontsGiveEveryCodePage437Glyph) {
     EXPECT_EQ(font.glyphs[0xDC][0], 0x00);
 }
 
+std::string Gzipped(const std::string& bytes) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string packed(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+TEST(Picture, AFontIsReadPackedOrNotAndRefusedPastAMebibyteUnpackedOrCutShort) {
+    const std::vector<std::string> fonts = {"/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
+                                            "/usr/share/consolefonts/Lat15-VGA16.psf.gz"};
+    for (const auto& font : fonts) {
+        if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " is not installed (Debian console-setup-linux)";
+    }
+    art_test::TempFolder folder("fonts");
+    std::vector<std::string> unpacked;
+    for (const auto& font : fonts) {
+        gzFile in = gzopen(font.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        std::string plain(65536, '\0');
+        plain.resize(static_cast<std::size_t>(gzread(in, plain.data(), static_cast<unsigned>(plain.size()))));
+        gzclose(in);
+        unpacked.push_back((folder / std::filesystem::path(font).stem()).string());
+        art_test::Spit(unpacked.back(), plain);
+    }
+    EXPECT_EQ(LoadCp437Font(unpacked).glyphs, LoadCp437Font(fonts).glyphs);
+    const std::string packed = art_test::Slurp(fonts[1]);
+    art_test::Spit(folder / "bomb.psf.gz", Gzipped(std::string((1u << 20) + 1, '\0')));
+    art_test::Spit(folder / "cut.psf.gz", packed.substr(0, packed.size() / 2));
+    const std::pair<std::string, std::string> refusals[] = {
+        {"bomb.psf.gz", "unpacks to more than 1 MiB: not a console font"},
+        {"cut.psf.gz", "cannot read the font: the gzip data is damaged or cut short"},
+    };
+    for (const auto& [name, message] : refusals) {
+        const std::string path = (folder / name).string();
+        try {
+            LoadCp437Font({path});
+            ADD_FAILURE() << name << ": accepted";
+        } catch (const ArtError& error) {
+            EXPECT_EQ(std::string(error.what()), path + ": " + message);
+        }
+    }
+}
+
 // A font whose glyph for every character has scan line i = i, so that each
 // picture line shows which screen line it came from; the last dot is lit
 // on odd lines.

@@ -221,6 +221,31 @@ TEST_F(StripRoundTrip, AnEditReachesItsPageAndTheColumnsBeyondTheStripAreKept) {
     }
 }
 
+TEST_F(StripRoundTrip, OnePageFileUnderTwoNamesIsRefusedAndNoPageChanges) {
+    ASSERT_EQ(Artc({"export-strip", "strip.txt", "strip.bin"}).status, 0);
+    std::filesystem::create_symlink("page2.txt", folder_ / "alias.txt");
+    std::filesystem::create_hard_link(folder_ / "page2.txt", folder_ / "linked.txt");
+    const std::string list = art_test::Slurp(folder_ / "strip.txt");
+    const std::pair<const char*, std::string> cases[] = {
+        {"page2.txt", "twice.txt:7:7: page file 'page2.txt' is listed twice; each page must be its own file"},
+        {"alias.txt",
+         "twice.txt:7:7: page file 'alias.txt' is 'page2.txt' under another name; each page must be its own file"},
+        {"linked.txt",
+         "twice.txt:7:7: page file 'linked.txt' is 'page2.txt' under another name; each page must be its own file"},
+    };
+    const std::string before[] = {Page(1), Page(2), Page(3), Page(4)};
+    for (const auto& [name, message] : cases) {
+        std::string twice = list;
+        twice.replace(twice.find("page3.txt"), 9, name);
+        art_test::Spit(folder_ / "twice.txt", twice);
+        const auto result = Artc({"import-strip", "strip.bin", "twice.txt"});
+        EXPECT_EQ(result.status, 1) << name;
+        EXPECT_EQ(result.err, message + "\n");
+        for (int page = 1; page <= 4; ++page) EXPECT_EQ(Page(page), before[page - 1]) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "alias.txt")) << name;
+    }
+}
+
 TEST_F(StripRoundTrip, ArtOfAnotherSizeOrWithBlinkChangesNoPage) {
     const Strip strip = LoadStrip((folder_ / "strip.txt").string());
     CellGrid blinking = ComposeStrip(strip);

@@ -2,8 +2,9 @@
 // with its standard input given and its outputs caught (or its standard
 // output on a descriptor of the test's, such as a terminal). The child gets an
 // address-space limit (where no sanitizer needs the address space, ASan's
-// largest single allocation otherwise), and an alarm so that a tool that
-// would wait forever ends the test instead of hanging it.
+// largest single allocation otherwise), and an alarm (60 s unless the test
+// gives a shorter guard) so that a tool that would wait forever ends the
+// test instead of hanging it.
 #pragma once
 
 #include <fcntl.h>
@@ -50,7 +51,8 @@ inline void Spit(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 inline ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args,
-                          const std::filesystem::path& folder, const std::string& input = "", int outputFd = -1) {
+                          const std::filesystem::path& folder, const std::string& input = "", int outputFd = -1,
+                          unsigned guardSeconds = 60) {
     const auto in = folder / ".stdin", out = folder / ".stdout", err = folder / ".stderr";
     Spit(in, input);
     const auto started = std::chrono::steady_clock::now();
@@ -65,7 +67,7 @@ inline ToolResult RunTool(const std::string& tool, const std::vector<std::string
             ::setrlimit(RLIMIT_AS, &memory);
         }
         ::setenv("ASAN_OPTIONS", "max_allocation_size_mb=100:allocator_may_return_null=0", 1);
-        ::alarm(60);
+        ::alarm(guardSeconds);
         std::vector<char*> argv{const_cast<char*>(tool.c_str())};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);

@@ -24,6 +24,12 @@ std::string Shown(std::string_view sequence) {
     return text;
 }
 
+// The screen the art is drawn on. Erases cost the same however large the
+// screen has grown: each written cell carries a stamp, every erase takes the
+// next one, and a cell shows the blank of the newest erase that covers it
+// when that erase is newer than the cell. ED is one erase of everything; each
+// row keeps its EL 2 and its EL 0 and EL 1 forms in two stacks, from which a
+// newer erase drops the ones it covers. Cells() works the erases out once.
 class AnsiCanvas {
 public:
     AnsiCanvas(int width, int leastRows, const std::string& fileName)
@@ -40,7 +46,9 @@ public:
             row_ = std::min(row_ + 1, maxRows_);
         }
         Reach(row_, offset);
-        At(row_, column_) = Cell{character, Attribute()};
+        const std::size_t at = static_cast<std::size_t>(row_) * width_ + column_;
+        cells_[at] = Cell{character, Attribute()};
+        stamps_[at] = clock_;
         ++column_;
     }
     void CarriageReturn() { column_ = 0; }
@@ -67,8 +75,7 @@ public:
 
     // What DOS does for every ED: the whole screen blank in the current colour, the cursor home.
     void EraseDisplay() {
-        fill_ = Cell{0x20, Attribute()};
-        std::fill(cells_.begin(), cells_.end(), fill_);
+        display_ = Erase{++clock_, 0, Cell{0x20, Attribute()}};
         row_ = 0;
         column_ = 0;
     }
@@ -76,10 +83,20 @@ public:
     // the start to the cursor; 2: the whole line.
     void EraseLine(int mode, std::size_t offset) {
         Reach(row_, offset);
-        const int column = static_cast<int>(Column());
-        const int from = mode == 0 ? column : 0;
-        const int to = mode == 1 ? column + 1 : width_;
-        for (int c = from; c < to; ++c) At(row_, c) = Cell{0x20, Attribute()};
+        RowErases& row = rows_[static_cast<std::size_t>(row_)];
+        if (row.display != display_.stamp) row = RowErases{display_.stamp, {}, {}, {}};  // all older than the ED
+        const Erase erase{++clock_, static_cast<std::uint16_t>(Column()), Cell{0x20, Attribute()}};
+        if (mode == 2) {
+            row.whole = erase;
+            row.toEnd.clear();
+            row.fromStart.clear();
+        } else if (mode == 0) {
+            while (!row.toEnd.empty() && row.toEnd.back().column >= erase.column) row.toEnd.pop_back();
+            row.toEnd.push_back(erase);
+        } else {
+            while (!row.fromStart.empty() && row.fromStart.back().column <= erase.column) row.fromStart.pop_back();
+            row.fromStart.push_back(erase);
+        }
     }
 
     // Returns false for a parameter that has no text-mode meaning.
@@ -122,17 +139,45 @@ public:
 
     CellGrid Cells() const {
         CellGrid grid(width_, drawnRows_);
-        std::copy(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(grid.cells.size()), grid.cells.begin());
+        for (int r = 0; r < drawnRows_; ++r) {
+            const RowErases& row = rows_[static_cast<std::size_t>(r)];
+            const bool current = row.display == display_.stamp;
+            const std::ptrdiff_t toEndCount = current ? static_cast<std::ptrdiff_t>(row.toEnd.size()) : 0;
+            std::ptrdiff_t toEnd = -1;  // the last EL 0 that reaches the column: columns rise up the stack
+            std::ptrdiff_t fromStart = current ? static_cast<std::ptrdiff_t>(row.fromStart.size()) - 1 : -1;
+            for (int c = 0; c < width_; ++c) {
+                const Erase* newest = current && row.whole.stamp > display_.stamp ? &row.whole : &display_;
+                while (toEnd + 1 < toEndCount && row.toEnd[static_cast<std::size_t>(toEnd + 1)].column <= c) ++toEnd;
+                if (toEnd >= 0 && row.toEnd[static_cast<std::size_t>(toEnd)].stamp > newest->stamp)
+                    newest = &row.toEnd[static_cast<std::size_t>(toEnd)];
+                while (fromStart >= 0 && row.fromStart[static_cast<std::size_t>(fromStart)].column < c) --fromStart;
+                if (fromStart >= 0 && row.fromStart[static_cast<std::size_t>(fromStart)].stamp > newest->stamp)
+                    newest = &row.fromStart[static_cast<std::size_t>(fromStart)];
+                const std::size_t at = static_cast<std::size_t>(r) * width_ + c;
+                grid.cells[at] = stamps_[at] >= newest->stamp ? cells_[at] : newest->blank;
+            }
+        }
         return grid;
     }
 
 private:
+    struct Erase {
+        std::uint32_t stamp = 0;  // 0: none
+        std::uint16_t column = 0;
+        Cell blank;
+    };
+    struct RowErases {
+        std::uint32_t display = 0;     // the ED these erases follow; after another they no longer count
+        Erase whole;                   // the last EL 2
+        std::vector<Erase> toEnd;      // EL 0 from its column: columns rising, newest last
+        std::vector<Erase> fromStart;  // EL 1 up to its column: columns falling, newest last
+    };
+
     std::uint8_t Attribute() const {
         const int front = reverse_ ? background_ : foreground_;
         const int back = reverse_ ? foreground_ : background_;
         return static_cast<std::uint8_t>(front | (bold_ ? 0x08 : 0) | (back << 4) | (blink_ ? 0x80 : 0));
     }
-    Cell& At(int row, int column) { return cells_[static_cast<std::size_t>(row) * width_ + column]; }
 
     void Reach(int row, std::size_t offset) {
         if (row >= maxRows_) {
@@ -141,7 +186,11 @@ private:
                                           "-column art");
         }
         const std::size_t needed = static_cast<std::size_t>(row + 1) * width_;
-        if (cells_.size() < needed) cells_.resize(needed, fill_);
+        if (cells_.size() < needed) {
+            cells_.resize(needed);
+            stamps_.resize(needed, 0);  // never written: the newest erase's blank, else a white-on-black space
+            rows_.resize(static_cast<std::size_t>(row) + 1);
+        }
         drawnRows_ = std::max(drawnRows_, row + 1);
     }
 
@@ -149,10 +198,13 @@ private:
     int maxRows_;
     const std::string& fileName_;
     std::vector<Cell> cells_;
+    std::vector<std::uint32_t> stamps_;  // the clock when each cell was written
+    std::vector<RowErases> rows_;
+    std::uint32_t clock_ = 1;                // one more at every erase
+    Erase display_{1, 0, Cell{0x20, 0x07}};  // the last ED; before any, the screen the art starts on
     int drawnRows_ = 0;
     int row_ = 0, column_ = 0;  // column_ == width_: the line is full, the next character wraps
     int savedRow_ = 0, savedColumn_ = 0;
-    Cell fill_{0x20, 0x07};
     int foreground_ = 7, background_ = 0;
     bool bold_ = false, blink_ = false, reverse_ = false;
 };
@@ -167,14 +219,15 @@ std::size_t Sequence(std::string_view data, std::size_t at, AnsiCanvas& canvas, 
     std::size_t i = at + 2;
     char marker = 0;  // a private form: ESC [ ? 7 h
     if (i < data.size() && (data[i] == '?' || data[i] == '=' || data[i] == '>' || data[i] == '<')) marker = data[i++];
-    std::vector<int> parameters;
+    int parameters[65];  // the first 64 and the last; the others are read and dropped
+    std::size_t count = 0;
     int value = -1;
     for (; i < data.size(); ++i) {
         const char c = data[i];
         if (c >= '0' && c <= '9') {
             value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), MaxParameter);
         } else if (c == ';') {
-            if (parameters.size() < 64) parameters.push_back(value < 0 ? 0 : value);
+            if (count < 64) parameters[count++] = value < 0 ? 0 : value;
             value = -1;
         } else {
             break;
@@ -183,26 +236,26 @@ std::size_t Sequence(std::string_view data, std::size_t at, AnsiCanvas& canvas, 
     if (i >= data.size()) fail(i, "the file ends inside an escape sequence");
     const auto final = static_cast<unsigned char>(data[i]);
     if (final < 0x40 || final > 0x7E) fail(i + 1, "not a complete escape sequence");
-    if (value >= 0 || parameters.empty()) parameters.push_back(value < 0 ? 0 : value);
+    if (value >= 0 || count == 0) parameters[count++] = value < 0 ? 0 : value;
     const std::size_t end = i + 1;
-    const long count = std::max(1, parameters[0]);
+    const long times = std::max(1, parameters[0]);
     if (marker) {
-        if ((final == 'h' || final == 'l') && parameters.size() == 1 && (parameters[0] == 7 || parameters[0] == 25))
-            return end;
+        if ((final == 'h' || final == 'l') && count == 1 && (parameters[0] == 7 || parameters[0] == 25)) return end;
         fail(end, "a terminal mode that art cannot carry");
     }
     switch (final) {
         case 'm':
-            for (int p : parameters) {
-                if (!canvas.Sgr(p)) fail(end, "SGR " + std::to_string(p) + " has no text-mode colour or attribute");
+            for (std::size_t p = 0; p < count; ++p) {
+                if (!canvas.Sgr(parameters[p]))
+                    fail(end, "SGR " + std::to_string(parameters[p]) + " has no text-mode colour or attribute");
             }
             break;
-        case 'A': canvas.MoveTo(canvas.Row() - count, canvas.Column()); break;
-        case 'B': canvas.MoveTo(canvas.Row() + count, canvas.Column()); break;
-        case 'C': canvas.MoveTo(canvas.Row(), canvas.Column() + count); break;
-        case 'D': canvas.MoveTo(canvas.Row(), canvas.Column() - count); break;
+        case 'A': canvas.MoveTo(canvas.Row() - times, canvas.Column()); break;
+        case 'B': canvas.MoveTo(canvas.Row() + times, canvas.Column()); break;
+        case 'C': canvas.MoveTo(canvas.Row(), canvas.Column() + times); break;
+        case 'D': canvas.MoveTo(canvas.Row(), canvas.Column() - times); break;
         case 'H':
-        case 'f': canvas.MoveTo(count - 1, std::max(1, parameters.size() > 1 ? parameters[1] : 1) - 1); break;
+        case 'f': canvas.MoveTo(times - 1, std::max(1, count > 1 ? parameters[1] : 1) - 1); break;
         case 'J': canvas.EraseDisplay(); break;
         case 'K':
             if (parameters[0] > 2) fail(end, "no such erase");

@@ -80,6 +80,20 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// In a sticky world-writable folder (such as /tmp) a symlink is followed
+// only when the user owns it or the folder's owner does, as the kernel's
+// protected-symlinks rule has it: another user's link there could aim the
+// write at any file the user may write.
+void CheckFollowable(const std::string& link, const struct stat& linkStatus, const std::string& path) {
+    struct stat folder {};
+    if (::stat(DirectoryOf(link).c_str(), &folder) != 0)
+        throw ArtError(path, "cannot read the folder of " + link + ": " + Reason());
+    const bool sticky = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (!sticky || linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == folder.st_uid) return;
+    const std::string why = "another user's symlink in a sticky world-writable folder; it is not followed";
+    throw link == path ? ArtError(path, "is " + why) : ArtError(path, "leads through " + link + ", " + why);
+}
+
 // The file a chain of symlinks ends at (the last link's target when it
 // dangles), read link by link so that the target need not exist yet.
 std::string FollowLinks(const std::string& path) {
@@ -87,6 +101,7 @@ std::string FollowLinks(const std::string& path) {
     for (int depth = 0; depth < 40; ++depth) {
         struct stat status {};
         if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        CheckFollowable(current, status, path);
         std::string target(4096, '\0');
         const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
         if (length < 0) throw ArtError(path, "cannot read the symlink: " + Reason());
@@ -174,6 +189,7 @@ void OutputSet::Add(const std::string& path, const std::string& bytes) {
         pending_.push_back({path, "", "", bytes});
         return;
     }
+    const std::string target = FollowLinks(path);  // first: it refuses a link it must not follow
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
     if (exists && S_ISDIR(status.st_mode)) throw ArtError(path, "is a directory");
@@ -181,10 +197,10 @@ void OutputSet::Add(const std::string& path, const std::string& bytes) {
         pending_.push_back({path, path, "", bytes});
         return;
     }
-    const std::string target = FollowLinks(path);
     const mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
-    const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-    std::string temporary = DirectoryOf(target) + "/." + base + ".XXXXXX";
+    // A short name, so that any name the folder takes can be replaced: the
+    // destination's own name may be as long as a name can be.
+    std::string temporary = DirectoryOf(target) + "/.art-XXXXXX";
     // mkostemp creates the name exclusively (O_EXCL), so it never opens
     // through a symlink or someone else's file.
     Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -234,6 +250,12 @@ bool IsTerminal(const std::string& path) {
     if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return false;
     Descriptor device(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     return device.Get() >= 0 && ::isatty(device.Get()) == 1;
+}
+
+bool IsWrittenThrough(const std::string& path) {
+    if (path == "-") return true;
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
 void WriteOutput(const std::string& path, const std::string& bytes) {

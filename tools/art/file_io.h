@@ -7,10 +7,12 @@
 // terminal (directly or through a symlink) is written through as it is and
 // never replaced. Otherwise the destination (for a symlink, the file it
 // finally points to) is replaced atomically: the bytes go to a new file with
-// a unique name in the same directory, created exclusively, flushed to disk,
+// a short unique name in the same directory, created exclusively, flushed to disk,
 // given the destination's owner and group (where the user may) and its
 // permission bits, then renamed over it. On an error
-// the destination is untouched and no temporary file is left.
+// the destination is untouched and no temporary file is left. A symlink in a
+// sticky world-writable folder is followed only when the user or the
+// folder's owner owns it (the kernel's protected-symlinks rule).
 #pragma once
 
 #include <cstddef>
@@ -50,5 +52,9 @@ void WriteOutput(const std::string& path, const std::string& bytes);  // throws 
 
 // Whether the output path ("-": standard output) is a terminal.
 bool IsTerminal(const std::string& path);
+
+// Whether the output path is written through rather than replaced: "-", a
+// device, a FIFO or a socket (directly or through a symlink).
+bool IsWrittenThrough(const std::string& path);
 
 }  // namespace art

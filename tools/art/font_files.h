@@ -10,7 +10,8 @@ namespace art {
 
 // The code page 437 font of Cp437FontFromPsf from PSF files, gzip-compressed
 // or not. Throws ArtError when a file cannot be read or is larger than a
-// console font can be, and as Cp437FontFromPsf does.
+// console font can be (as art files: regular files only, the size checked
+// before reading), and as Cp437FontFromPsf does.
 Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles);
 
 }  // namespace art
