@@ -33,8 +33,16 @@ void MakeRecords() {
     }
 }
 
-const ViewerConfig Config = {Records,         PageCount,        PageColumns,  StripWidth, 1,
-                             StripWidth - 81, CreditLine.bytes, WorkingPages, Strip};
+const ViewerConfig Config = {.pageRecords = Records,
+                             .pageCount = PageCount,
+                             .pageColumns = PageColumns,
+                             .stripWidth = StripWidth,
+                             .panStep = 1,
+                             .maxViewOffset = StripWidth - 81,
+                             .creditLine = CreditLine.bytes,
+                             .iceColours = false,
+                             .workingPages = WorkingPages,
+                             .strip = Strip};
 
 }  // namespace
 

@@ -169,7 +169,7 @@ OutputSet::~OutputSet() {
     }
 }
 
-void OutputSet::Add(const std::string& path, const std::string& bytes) {
+void OutputSet::Add(const std::string& path, const std::string& bytes, bool executable) {
     if (path == "-") {
         pending_.push_back({path, "", "", bytes});
         return;
@@ -182,7 +182,8 @@ void OutputSet::Add(const std::string& path, const std::string& bytes) {
         return;
     }
     const std::string target = FollowLinks(path);
-    const mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
+    mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
+    if (executable) mode |= exists ? (mode & 0444) >> 2 : 0111 & ~CurrentUmask();
     const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
     std::string temporary = DirectoryOf(target) + "/." + base + ".XXXXXX";
     // mkostemp creates the name exclusively (O_EXCL), so it never opens

@@ -13,4 +13,7 @@ namespace art {
 // console font can be, and as Cp437FontFromPsf does.
 Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles);
 
+// The VGA fonts of Debian's console-setup-linux, the pictures' default.
+const std::vector<std::string>& DefaultConsoleFonts();
+
 }  // namespace art
