@@ -82,6 +82,8 @@ protected:
         return made;
     }
     std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
+    // The DOS kit is built only where the compiler makes 16-bit code.
+    bool HaveDosKit() const { return std::filesystem::exists(folder_ / "kit/KIT.COM"); }
 
     TempFolder folder_;
 };
@@ -206,6 +208,7 @@ TEST_F(MakeCommand, BadCommandLinesWriteNothing) {
 }
 
 TEST_F(MakeCommand, StrictRefusesAnyLossAndPaddingIsNone) {
+    if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
     Spit(*this / "tall.bin", art::ExportArtFile(Numbered(80, 30), {}, "tall.bin"));
     Made made = Run({"make", "tall.bin", "--name", "tall", "--strict", "--out", "out"});
     EXPECT_EQ(made.result.status, 1);
@@ -222,6 +225,7 @@ TEST_F(MakeCommand, StrictRefusesAnyLossAndPaddingIsNone) {
 }
 
 TEST_F(MakeCommand, EachKitsLimitRefusesItsTargetOnlyAndNamesItInColumns) {
+    if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
     Spit(*this / "wide.xb", art::ExportArtFile(Numbered(400, 25), {}, "wide.xb"));
     Made made = Run({"make", "wide.xb", "--name", "wide", "--out", "out"});
     EXPECT_EQ(made.result.status, 1);
@@ -254,6 +258,7 @@ TEST_F(MakeCommand, MissingKitIsSaidWithWhatToInstallAndTheOthersAreMade) {
 }
 
 TEST_F(MakeCommand, NeedsNoCompilerOnThePath) {
+    if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
     Spit(*this / "a.ans", "hello");
     const char* path = std::getenv("PATH");
     const std::string saved = path ? path : "";
@@ -262,6 +267,24 @@ TEST_F(MakeCommand, NeedsNoCompilerOnThePath) {
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(made.result.status, 0) << made.result.err;
     EXPECT_EQ(made.names, (std::vector<std::string>{"A.COM", "a", "a.html", "a.png"}));
+}
+
+TEST_F(MakeCommand, NeverReplacesTheArtOrAKit) {
+    Spit(*this / "dusk", art::ExportArtFile(Numbered(80, 25), {}, "x.bin"));  // told by its contents
+    const std::string art = Slurp(*this / "dusk");
+    art_test::ToolResult result =
+        art_test::RunTool(ARTC_PATH, {"make", "dusk", "--name", "dusk", "--targets", "terminal,png"}, folder_.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("is the art file itself"), std::string::npos) << result.err;
+    EXPECT_EQ(Slurp(*this / "dusk"), art);
+    EXPECT_TRUE(std::filesystem::exists(*this / "dusk.png"));
+
+    const std::string page = Slurp(*this / "kit/page.html");
+    result = art_test::RunTool(ARTC_PATH, {"make", "dusk", "--name", "page", "--targets", "web", "--out", "kit"},
+                               folder_.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("is the kit program itself"), std::string::npos) << result.err;
+    EXPECT_EQ(Slurp(*this / "kit/page.html"), page);
 }
 
 TEST_F(MakeCommand, ImportTakesArtOfAnyShape) {

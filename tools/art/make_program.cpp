@@ -208,6 +208,14 @@ std::filesystem::path SelfFolder() {
     return error ? std::filesystem::path() : self.parent_path();
 }
 
+// Whether two paths name one existing file (an output must not replace the
+// art it is made of, nor a kit).
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::exists(a, error) && std::filesystem::exists(b, error) &&
+           std::filesystem::equivalent(a, b, error);
+}
+
 #if defined(STRIP_MAKE_PICTURES)
 std::string StripPicture(const CellGrid& strip, bool iceColours, const std::string& where) {
     PictureOptions options;  // eight dots, no stretch, as artpng --letter-spacing 8 --no-aspect
@@ -340,6 +348,8 @@ int MakeCommand(const std::vector<std::string>& args) {
     for (MakeTarget target : options.targets) {
         const std::string output = (out / OutputName(target, options.name)).string();
         try {
+            if (options.art != "-" && SameFile(output, options.art))
+                throw ArtError(output, "is the art file itself; choose another --name or --out");
             if (target == MakeTarget::Png) {
 #if defined(STRIP_MAKE_PICTURES)
                 outputs.Add(output, StripPicture(shaped.cells, program.iceColours, output));
@@ -350,6 +360,7 @@ int MakeCommand(const std::vector<std::string>& args) {
             }
             const std::string kitFile = (std::filesystem::path(kitFolder) / KitFileName(target)).string();
             if (!std::filesystem::is_regular_file(kitFile, error)) throw ArtError(output, MissingKit(target, kitFile));
+            if (SameFile(output, kitFile)) throw ArtError(output, "is the kit program itself; choose another --out");
             const std::string kit = ReadInput(kitFile, MaxKitBytes);
             if (target == MakeTarget::Web) {
                 outputs.Add(output, ReplacePageData(kit, program, output));
