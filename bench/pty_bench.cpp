@@ -4,7 +4,9 @@
 // query and with one that answers only the device attributes; wake-ups a
 // second and CPU while idle; latency from a key's last byte to the end of
 // the frame it causes over a whole sweep of the strip at every colour depth
-// (median, 99th percentile, worst); and peak memory.
+// (median, 99th percentile, worst) and the bytes each step sends, on 80x25,
+// 120x40 and 200x60 cells, these answering as a terminal with left and right
+// margins and as one without; and peak memory.
 // Usage: pty_bench [program...] (default: both).
 #include <poll.h>
 #include <pty.h>
@@ -36,7 +38,9 @@ struct Child {
     pid_t pid = -1;
     int master = -1;
     Answers answers = Answers::All;
-    std::string pending;  // output read but not yet matched
+    bool margins = false;  // answers the margin mode query (as xterm: known, reset)
+    std::string pending;   // output read but not yet matched
+    std::size_t bytesRead = 0;
     int cursorReports = 0;
 };
 
@@ -49,16 +53,22 @@ void Answer(Child& child, const std::string& output) {
     for (std::size_t at = 0; (at = output.find("\x1b[6n", at)) != std::string::npos; at += 4)
         if (all) reply += child.cursorReports++ == 0 ? "\x1b[1;1R" : "\x1b[1;2R";
     if (all && output.find("\x1bP$qm\x1b\\") != std::string::npos) reply += "\x1bP1$r0;48:2::1:2:3m\x1b\\";
+    if (child.margins && output.find("\x1b[?69$p") != std::string::npos) reply += "\x1b[?69;2$y";
     if (output.find("\x1b[c") != std::string::npos) reply += "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
     if (!reply.empty() && write(child.master, reply.data(), reply.size()) < 0) std::perror("write");
 }
 
-Child Start(const char* path, Answers answers, const char* colours) {
+struct Size {
+    int columns, rows;
+};
+
+Child Start(const char* path, Answers answers, const char* colours, Size cells = {80, 25}, bool margins = false) {
     Child child;
     child.answers = answers;
+    child.margins = margins;
     winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
+    size.ws_col = static_cast<unsigned short>(cells.columns);
+    size.ws_row = static_cast<unsigned short>(cells.rows);
     child.pid = forkpty(&child.master, nullptr, nullptr, &size);
     if (child.pid < 0) {
         std::perror("forkpty");
@@ -94,6 +104,7 @@ bool WaitForFrame(Child& child, int timeoutMs) {
         const ssize_t count = read(child.master, buffer, sizeof buffer);
         if (count <= 0) return false;
         const std::string output(buffer, static_cast<std::size_t>(count));
+        child.bytesRead += output.size();
         Answer(child, output);
         child.pending += output;
     }
@@ -108,10 +119,12 @@ void Drain(Child& child, int milliseconds) {
         pollfd readable{child.master, POLLIN, 0};
         if (poll(&readable, 1, static_cast<int>(std::max<long long>(left, 1))) > 0) {
             char buffer[65536];
-            if (read(child.master, buffer, sizeof buffer) <= 0) {
+            const ssize_t count = read(child.master, buffer, sizeof buffer);
+            if (count <= 0) {
                 std::this_thread::sleep_until(deadline);
                 break;
             }
+            child.bytesRead += static_cast<std::size_t>(count);
         }
     }
     child.pending.clear();
@@ -188,12 +201,13 @@ void FirstFrame(const char* path, Answers answers, const char* what) {
 }
 
 // Right to the right end and Left back, one key after the other's frame.
-void Sweep(const char* path, const char* colours, int steps) {
-    Child child = Start(path, Answers::All, colours);
+void Sweep(const char* path, const char* colours, int steps, Size cells, bool margins) {
+    Child child = Start(path, Answers::All, colours, cells, margins);
     if (!WaitForFrame(child, 5000)) {
         std::printf("  %s: no first frame\n", colours);
         return;
     }
+    const std::size_t bytesBefore = child.bytesRead;
     std::vector<double> latencies;
     for (int press = 0; press < 2 * steps; ++press) {
         const char* key = press < steps ? "\x1b[C" : "\x1b[D";
@@ -206,12 +220,17 @@ void Sweep(const char* path, const char* colours, int steps) {
         latencies.push_back(Milliseconds(Clock::now() - sent));
         Drain(child, 2);  // a pause between presses, as a typist makes
     }
+    const double bytesPerStep =
+        latencies.empty() ? 0.0 : double(child.bytesRead - bytesBefore) / static_cast<double>(latencies.size());
     std::sort(latencies.begin(), latencies.end());
     const Ended ended = EndWithEsc(child);
-    std::printf("  key to frame, %-6s %4zu keys: median %.3f ms, p99 %.3f ms, worst %.3f ms; peak %ld KiB, exit %d\n",
-                colours, latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.99),
-                latencies.empty() ? 0.0 : latencies.back(), ended.peakKib,
-                WIFEXITED(ended.status) ? WEXITSTATUS(ended.status) : -1);
+    const std::string size = std::to_string(cells.columns) + "x" + std::to_string(cells.rows);
+    std::printf(
+        "  key to frame, %-6s %-7s %-10s %4zu keys: median %.3f ms, p99 %.3f ms, worst %.3f ms; %.1f bytes/step; "
+        "peak %ld KiB, exit %d\n",
+        colours, size.c_str(), margins ? "margins" : "no margins", latencies.size(), Percentile(latencies, 0.5),
+        Percentile(latencies, 0.99), latencies.empty() ? 0.0 : latencies.back(), bytesPerStep, ended.peakKib,
+        WIFEXITED(ended.status) ? WEXITSTATUS(ended.status) : -1);
 }
 
 void Idle(const char* path) {
@@ -235,7 +254,14 @@ void Measure(const char* path, int steps) {
     FirstFrame(path, Answers::All, "a terminal that answers every query");
     FirstFrame(path, Answers::DeviceAttributesOnly, "one that answers only the device attributes");
     Idle(path);
-    for (const char* colours : {"24bit", "256", "16"}) Sweep(path, colours, steps);
+    // Margins only on terminals wider than the screen: 80x25 is swept once.
+    const struct {
+        Size cells;
+        bool margins;
+    } terminals[] = {{{80, 25}, false}, {{120, 40}, false}, {{120, 40}, true}, {{200, 60}, false}, {{200, 60}, true}};
+    for (const auto& terminal : terminals)
+        for (const char* colours : {"24bit", "256", "16"})
+            Sweep(path, colours, steps, terminal.cells, terminal.margins);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // Bytes and time the renderer spends on each program: a full sweep of the
 // strip (from the left end to the right end and back, one key at a time)
 // against a full repaint and against the byte floor of a pan, at each colour
-// depth, on an 80x25 terminal and on a larger one. The programs run on the
-// modelled PC as in the terminal; a scripted keyboard presses the keys.
+// depth, on an 80x25 terminal and on larger ones (120x40, 200x60), these
+// with and without left and right margins on the frame's columns. The
+// programs run on the modelled PC as in the terminal; a scripted keyboard
+// presses the keys.
 //
-// The floor of one pan step, per row that changes: the cursor move to the
-// row's start (from the end of the row before: a carriage return and line
-// feeds), the shift (delete or insert characters), the move to the columns
-// it uncovers and the new cells with their colour changes (only the
-// background for a blank). The frame's synchronized-update brackets and
-// cursor hiding are not in the floor.
+// The floor of one pan step: the frame's synchronized-update bracket, sent
+// with every frame, and per row that changes the cursor move to the row's
+// start (from the end of the row before: a carriage return and line feeds),
+// the shift (delete or insert characters), the move to the columns it
+// uncovers and the new cells with their colour changes (only the background
+// for a blank).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +33,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using terminal::Frame;
 constexpr std::uint16_t RightKey = 0x4D00, LeftKey = 0x4B00, EscKey = 0x011B;
+// The bracket around every frame: begin and end of a synchronized update.
+constexpr const char* SynchronizedUpdate = "\x1b[?2026h\x1b[?2026l";
 
 struct Figures {
     std::size_t repaintBytes = 0;
@@ -45,7 +49,7 @@ struct Figures {
 std::size_t FloorBytes(const Frame& before, const Frame& after, int shift, terminal::ColourDepth depth) {
     if (shift == 0) return 0;
     const int count = std::abs(shift);
-    std::size_t bytes = 0;
+    std::size_t bytes = std::char_traits<char>::length(SynchronizedUpdate);
     int lastRow = -1;
     terminal::Pen pen;
     for (int row = 0; row < terminal::FrameRows; ++row) {
@@ -130,13 +134,15 @@ private:
 
 // Presses Right to the right end and Left back to offset 0, then Esc. The
 // last step each way may be clamped short, as the viewer clamps it.
-Figures Sweep(void (*program)(), int stepsToTheEnd, int panStep, terminal::ColourDepth depth, int columns, int rows) {
+Figures Sweep(void (*program)(), int stepsToTheEnd, int panStep, terminal::ColourDepth depth, int columns, int rows,
+              bool margins) {
     std::vector<std::uint16_t> keys(static_cast<std::size_t>(stepsToTheEnd), RightKey);
     keys.insert(keys.end(), static_cast<std::size_t>(stepsToTheEnd), LeftKey);
     keys.push_back(EscKey);
     Figures figures;
     terminal::Renderer renderer(depth);
     renderer.SetTerminalSize(columns, rows);
+    renderer.SetFrameMargins(margins);
     SweepingKeyboard keyboard(renderer, keys, panStep, depth, figures);
     model::Machine machine;
     machine.SetHost(&keyboard);
@@ -174,13 +180,18 @@ int main() {
                                             terminal::ColourDepth::Ansi16};
     std::printf("Full sweep of each strip, left end to right end and back, one key per frame.\n");
     std::printf("bytes/step: what the renderer sends; floor: the floor of the same steps; x: the ratio.\n");
-    std::printf("%-9s %-7s %-8s %6s %11s %8s %6s %8s %9s %9s %11s\n", "program", "colours", "terminal", "steps",
-                "bytes/step", "floor", "x", "worst", "repaint", "us/step", "us/repaint");
+    std::printf("margins: left and right margins on the frame's 80 columns (only wider terminals have them).\n");
+    std::printf("%-9s %-7s %-8s %-7s %6s %11s %8s %6s %8s %9s %9s %11s\n", "program", "colours", "terminal", "margins",
+                "steps", "bytes/step", "floor", "x", "worst", "repaint", "us/step", "us/repaint");
+    const struct {
+        int columns, rows;
+        bool margins;
+    } terminals[] = {{80, 25, false}, {120, 40, false}, {120, 40, true}, {200, 60, false}, {200, 60, true}};
     for (const Program& program : programs)
         for (terminal::ColourDepth depth : depths)
-            for (auto [columns, rows] : {std::pair{80, 25}, std::pair{120, 40}}) {
+            for (auto [columns, rows, margins] : terminals) {
                 const Figures figures =
-                    Sweep(program.entry, program.stepsToTheEnd, program.panStep, depth, columns, rows);
+                    Sweep(program.entry, program.stepsToTheEnd, program.panStep, depth, columns, rows, margins);
                 std::size_t total = 0, worst = 0, floor = 0;
                 for (std::size_t bytes : figures.panBytes) {
                     total += bytes;
@@ -189,11 +200,14 @@ int main() {
                 for (std::size_t bytes : figures.floorBytes) floor += bytes;
                 const double steps = figures.panBytes.empty() ? 1.0 : double(figures.panBytes.size());
                 const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
-                std::printf("%-9s %-7s %-8s %6zu %11.1f %8.1f %6.3f %8zu %9zu %9.1f %11.1f\n", program.name,
-                            DepthName(depth), size.c_str(), figures.panBytes.size(), double(total) / steps,
-                            double(floor) / steps, floor == 0 ? 0.0 : double(total) / double(floor), worst,
-                            figures.repaintBytes, Mean(figures.panMicroseconds), figures.repaintMicroseconds);
+                std::printf("%-9s %-7s %-8s %-7s %6zu %11.1f %8.1f %6.3f %8zu %9zu %9.1f %11.1f\n", program.name,
+                            DepthName(depth), size.c_str(), margins ? "yes" : "no", figures.panBytes.size(),
+                            double(total) / steps, double(floor) / steps,
+                            floor == 0 ? 0.0 : double(total) / double(floor), worst, figures.repaintBytes,
+                            Mean(figures.panMicroseconds), figures.repaintMicroseconds);
             }
-    std::printf("Goal: a one-column pan (strip280) within 1.15 x the floor.\n");
+    std::printf(
+        "Goals: on 80x25 a one-column pan (strip280) within 1.15 x the floor; on the larger terminals\n"
+        "every sweep within 1.05 x the floor with margins and 1.4 x without.\n");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "console/program_end.h"
 
+#include "console/screen.h"
 #include "console/text_output.h"
 #include "platform/pc.h"
 #include "platform/pc_services.h"
@@ -21,6 +22,9 @@ void SaveBreakVector() {
 
 void EndProgram(std::uint8_t code) {
     CloseConsoleStreams();
+    // A program that turned blink off hands the shell the adapter as it
+    // found it, also after Ctrl-Break.
+    if (Screen.BlinkOff != 0) SetBlinking(true);
 
     pc::Registers regs;
     regs.ax = pc::Ax(pc::dos::SetVector, pc::CtrlBreakVector);

@@ -42,9 +42,11 @@ void SettleScreenSize() {
     if (regs.dl() == 0) {
         Screen.ScreenRows = 25;
         Screen.AvoidSnow = mode <= 3 ? 1 : 0;  // CGA class adapter in a text mode
+        Screen.EgaOrVga = 0;
     } else {
         Screen.ScreenRows = static_cast<std::uint8_t>(regs.dl() + 1);
         Screen.AvoidSnow = 0;
+        Screen.EgaOrVga = 1;
     }
     Screen.ConsoleWindow = {.left = 0,
                             .top = 0,
@@ -62,6 +64,7 @@ void TakeAttributeUnderCursor() {
 }  // namespace
 
 void ConsoleInit() {
+    Screen.BlinkOff = 0;
     SettleVideoMode();
     SettleScreenSize();
     TakeAttributeUnderCursor();
@@ -87,6 +90,26 @@ void SetCursorShape(std::uint16_t shape) {
     regs.ax = pc::Ax(pc::video::SetCursorShape);
     regs.cx = shape;
     pc::CallInterrupt(pc::VideoService, regs);
+}
+
+void SetBlinking(bool on) {
+    if (Screen.EgaOrVga != 0) {
+        pc::Registers regs;
+        regs.ax = pc::Ax(pc::video::Palette, pc::video::ToggleBlink);
+        regs.bx = pc::Registers::Word(0, on ? pc::video::BlinkOn : pc::video::BlinkOff);
+        pc::CallInterrupt(pc::VideoService, regs);
+    } else {
+        // The port is write only: the new value comes from the BIOS's copy,
+        // which is then kept in step for whoever sets the mode next.
+        const std::uint16_t port =
+            static_cast<std::uint16_t>(pc::PeekWord(pc::BiosDataSegment, pc::BdaCrtcPort) + pc::ModeControlFromIndex);
+        const std::uint8_t select = pc::PeekByte(pc::BiosDataSegment, pc::BdaModeSelect);
+        const std::uint8_t value =
+            static_cast<std::uint8_t>(on ? (select | pc::ModeControlBlink) : (select & ~pc::ModeControlBlink));
+        pc::OutByte(port, value);
+        pc::PokeByte(pc::BiosDataSegment, pc::BdaModeSelect, value);
+    }
+    Screen.BlinkOff = on ? 0 : 1;
 }
 
 void ScrollWindowUp(std::uint8_t lines) {

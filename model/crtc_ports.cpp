@@ -1,6 +1,7 @@
 // The CRTC behind the port pair that the BIOS data area names, and its status
 // port, whose retrace bit changes on every read so that a wait for the start
-// of a retrace always ends.
+// of a retrace always ends; on a CGA class adapter also the write-only mode
+// control port, of which the model keeps the blink bit.
 #include "model/machine.h"
 #include "platform/pc_addresses.h"
 
@@ -30,6 +31,8 @@ void Machine::PortOut(std::uint16_t port, std::uint8_t value) {
     } else if (port == index + 1) {
         crtc_[crtcIndex_] = value;
         ChangedScreen();
+    } else if (port == index + pc::ModeControlFromIndex && !fontService_) {
+        SetBlinking((value & pc::ModeControlBlink) != 0);
     } else {
         RecordUnservedPort(port, "written");
     }

@@ -106,6 +106,10 @@ public:
     // Where the CRTC puts the hardware cursor, as a character address.
     std::uint16_t CrtcCursorAddress() const;
     bool CursorHidden() const { return (CrtcRegister(pc::CrtcCursorStart) & 0x20) != 0; }
+    // Whether attribute bit 7 blinks the character (true, as after every
+    // mode set) or brightens the background: set through INT 10h AX=1003h
+    // on an EGA/VGA, through the mode control port on a CGA class adapter.
+    bool Blinking() const { return blinking_; }
     unsigned Beeps() const { return beeps_; }
     // Counts every change the program makes to video memory, the cursor or
     // the mode, so a display knows when to refresh.
@@ -165,6 +169,7 @@ private:
     void RecordUnservedPort(std::uint16_t port, const char* direction);
     void SetCursor(int row, int column);
     void SetShape(std::uint16_t shape);
+    void SetBlinking(bool on);
     void PutCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
     void Teletype(std::uint8_t character);
     bool DequeueKey(std::uint16_t& keyCode, bool remove);
@@ -179,6 +184,7 @@ private:
     std::array<std::uint8_t, 32> crtc_{};
     std::uint8_t crtcIndex_ = 0;
     bool retraceBit_ = false;
+    bool blinking_ = true;
     bool interruptsEnabled_ = true;
     bool fontService_ = true;
     unsigned beeps_ = 0;

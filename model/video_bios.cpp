@@ -10,7 +10,19 @@ constexpr std::uint8_t ModeColumns(std::uint8_t mode) {
     return (mode == 0 || mode == 1 || mode == 4 || mode == 5 || mode == 0x0D || mode == 0x13) ? 40 : 80;
 }
 
+// The mode control value a CGA or MDA BIOS writes for modes 0 to 7 (bit 5:
+// blink on) and keeps at 0040:0065; an EGA/VGA BIOS keeps the same copy.
+constexpr std::uint8_t ModeSelectOf(std::uint8_t mode) {
+    constexpr std::uint8_t values[8] = {0x2C, 0x28, 0x2D, 0x29, 0x2A, 0x2E, 0x1E, 0x29};
+    return mode < 8 ? values[mode] : 0x29;
+}
+
 }  // namespace
+
+void Machine::SetBlinking(bool on) {
+    if (blinking_ != on) ChangedScreen();
+    blinking_ = on;
+}
 
 void Machine::SetMode(std::uint8_t mode) {
     const std::uint8_t columns = ModeColumns(mode);
@@ -20,6 +32,8 @@ void Machine::SetMode(std::uint8_t mode) {
     SetWord(pc::BiosDataSegment, pc::BdaPageStart, 0);
     SetByte(pc::BiosDataSegment, pc::BdaActivePage, 0);
     SetWord(pc::BiosDataSegment, pc::BdaCrtcPort, mode == 7 ? pc::MonoCrtcIndexPort : pc::ColourCrtcIndexPort);
+    SetByte(pc::BiosDataSegment, pc::BdaModeSelect, ModeSelectOf(mode));
+    SetBlinking(true);
     if (fontService_) {
         SetByte(pc::BiosDataSegment, pc::BdaRowsLessOne, 24);
         SetByte(pc::BiosDataSegment, pc::BdaCharHeight, 16);
@@ -171,6 +185,23 @@ void Machine::VideoBios(pc::Registers& regs) {
                 const pc::FarPointer font = Vector(0x1F);
                 regs.es = font.segment;
                 regs.bp = font.offset;
+            }
+            break;
+        case video::Palette:
+            if (regs.al() != video::ToggleBlink || (regs.bl() != video::BlinkOff && regs.bl() != video::BlinkOn)) {
+                RecordUnserved(pc::VideoService, regs);
+                break;
+            }
+            // A CGA or MDA BIOS has no function 10h and changes nothing; an
+            // EGA/VGA BIOS sets the attribute controller and keeps bit 5 of
+            // its mode control copy in step.
+            if (fontService_) {
+                const bool on = regs.bl() == video::BlinkOn;
+                const std::uint8_t select = Byte(pc::BiosDataSegment, pc::BdaModeSelect);
+                SetByte(
+                    pc::BiosDataSegment, pc::BdaModeSelect,
+                    static_cast<std::uint8_t>(on ? (select | pc::ModeControlBlink) : (select & ~pc::ModeControlBlink)));
+                SetBlinking(on);
             }
             break;
         default: RecordUnserved(pc::VideoService, regs); break;

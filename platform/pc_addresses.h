@@ -23,6 +23,7 @@ constexpr std::uint16_t BdaCursorPage0 = 0x0050;  // column low byte, row high b
 constexpr std::uint16_t BdaCursorShape = 0x0060;  // last scan line low byte, first high byte
 constexpr std::uint16_t BdaActivePage = 0x0062;
 constexpr std::uint16_t BdaCrtcPort = 0x0063;
+constexpr std::uint16_t BdaModeSelect = 0x0065;             // the last value written to the mode control port
 constexpr std::uint16_t BdaBreakFlag = 0x0071;              // bit 7: Ctrl-Break was pressed
 constexpr std::uint16_t BdaKeyBufferStartPointer = 0x0080;  // where the key buffer starts
 constexpr std::uint16_t BdaKeyBufferEndPointer = 0x0082;
@@ -42,5 +43,14 @@ constexpr std::uint8_t CrtcCursorHigh = 0x0E;
 constexpr std::uint8_t CrtcCursorLow = 0x0F;
 constexpr std::uint16_t CrtcStatusFromIndex = 6;  // status port = index port + 6
 constexpr std::uint8_t StatusRetrace = 0x01;
+
+// The CGA's and MDA's mode control port (write only; the BIOS keeps the
+// value at 0040:0065): 3D8h on a colour adapter, 3B8h on a monochrome one.
+// Bit 5 set: attribute bit 7 blinks the character; clear: it brightens the
+// background.
+constexpr std::uint16_t ModeControlFromIndex = 4;  // mode control port = index port + 4
+constexpr std::uint16_t ColourModeControlPort = ColourCrtcIndexPort + ModeControlFromIndex;
+constexpr std::uint16_t MonoModeControlPort = MonoCrtcIndexPort + ModeControlFromIndex;
+constexpr std::uint8_t ModeControlBlink = 0x20;
 
 }  // namespace pc

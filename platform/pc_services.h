@@ -26,6 +26,10 @@ constexpr std::uint8_t ReadCharacterAndAttribute = 0x08;   // BH = page; AL = ch
 constexpr std::uint8_t WriteCharacterAndAttribute = 0x09;  // AL, BL = attribute, BH = page, CX = count
 constexpr std::uint8_t Teletype = 0x0E;                    // AL = character (07h: the beep)
 constexpr std::uint8_t GetMode = 0x0F;                     // AL = mode, AH = columns, BH = page
+constexpr std::uint8_t Palette = 0x10;                     // AL = subfunction (EGA/VGA)
+constexpr std::uint8_t ToggleBlink = 0x03;                 // Palette subfunction: BL = BlinkOff or BlinkOn
+constexpr std::uint8_t BlinkOff = 0x00;                    // ToggleBlink: bit 7 is background intensity
+constexpr std::uint8_t BlinkOn = 0x01;                     // ToggleBlink: bit 7 blinks the character
 constexpr std::uint8_t Font = 0x11;                        // AL = subfunction
 constexpr std::uint8_t FontInformation = 0x30;             // Font subfunction: DL = rows less one (EGA/VGA)
 }  // namespace video

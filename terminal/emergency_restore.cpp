@@ -25,8 +25,9 @@ volatile std::sig_atomic_t activeBuffer = 0;
 
 }  // namespace
 
-std::string EmergencyResetBytes() {
-    return "\x18\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[" + std::to_string(FrameRows) + ";1H\r\n";
+std::string EmergencyResetBytes(std::string_view margins) {
+    return "\x18\x1b[?2026l" + std::string(margins) + "\x1b[0m\x1b[?7h\x1b[?25h\x1b[" + std::to_string(FrameRows) +
+           ";1H\r\n";
 }
 const char OrderlyResetBytes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 

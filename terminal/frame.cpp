@@ -16,6 +16,7 @@ bool BlankFromCursor(const Frame& frame) {
 
 Frame CaptureFrame(const model::Machine& machine) {
     Frame frame;
+    frame.blinking = machine.Blinking();
     if (!machine.TextMode()) return frame;
     const int columns = std::min(machine.Columns(), FrameColumns);
     const int rows = std::min(machine.Rows(), FrameRows);

@@ -26,6 +26,8 @@ struct Frame {
     int cursorRow = 0;
     int cursorColumn = 0;
     bool cursorShown = false;
+    // The adapter's attribute bit 7: blink (true) or background intensity.
+    bool blinking = true;
 
     CellWord& At(int row, int column) { return cells[static_cast<std::size_t>(row * FrameColumns + column)]; }
     CellWord At(int row, int column) const { return cells[static_cast<std::size_t>(row * FrameColumns + column)]; }
@@ -48,7 +50,7 @@ inline bool BlankCharacter(std::uint8_t character) {
 // The screen as the machine shows it now. Columns and rows past the mode's
 // size are black blanks; a graphics mode shows a black screen. The cursor is
 // shown where the CRTC puts it, unless its shape hides it or it lies off
-// the screen.
+// the screen. Bit 7 of the attributes means what the adapter makes of it.
 Frame CaptureFrame(const model::Machine& machine);
 
 }  // namespace terminal

@@ -39,7 +39,8 @@ void AppendColour(std::string& out, int colour, bool foreground, ColourDepth dep
 
 }  // namespace
 
-Pen PenForAttribute(std::uint8_t attribute) {
+Pen PenForAttribute(std::uint8_t attribute, bool blinking) {
+    if (!blinking) return {attribute & 0x0F, attribute >> 4, false};
     return {attribute & 0x0F, (attribute >> 4) & 0x07, (attribute & 0x80) != 0};
 }
 

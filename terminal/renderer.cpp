@@ -21,12 +21,13 @@ std::string Csi(int count, char final) {
 }
 
 // No foreground shows on a blank, so blanks that differ only in foreground
-// and blink look alike: they are kept with the background alone, and need
-// no rewrite when only those differ.
+// and blink look alike: they are kept with the background alone (bit 7 with
+// it while blink is off), and need no rewrite when only those differ.
 Frame WithBlanksAlike(const Frame& frame) {
     Frame alike = frame;
+    const std::uint8_t background = frame.blinking ? 0x70 : 0xF0;
     for (CellWord& cell : alike.cells)
-        if (BlankCharacter(CharacterOf(cell))) cell = MakeCell(CharacterOf(cell), AttributeOf(cell) & 0x70);
+        if (BlankCharacter(CharacterOf(cell))) cell = MakeCell(CharacterOf(cell), AttributeOf(cell) & background);
     return alike;
 }
 
@@ -42,8 +43,21 @@ void Renderer::SetTerminalSize(int columns, int rows) {
     valid_ = false;
 }
 
+void Renderer::SetFrameMargins(bool set) {
+    frameMargins_ = set;
+    screen_.cursorRow = UnknownPosition;
+    screen_.cursorColumn = UnknownPosition;
+}
+
 std::string Renderer::Render(const Frame& given) {
     const Frame frame = WithBlanksAlike(given);
+    if (frame.blinking != blinking_) {
+        // Bit 7 now means the other thing: the cells that have it must be
+        // written again.
+        for (ShownCell& cell : screen_.cells)
+            if (cell != UnknownCell && (cell & 0x8000) != 0) cell = UnknownCell;
+        blinking_ = frame.blinking;
+    }
     std::string body;
     const bool repainting = !valid_;
     if (repainting) Repaint(body);
@@ -58,11 +72,15 @@ std::string Renderer::Render(const Frame& given) {
 
     if (cellsDiffer) {
         const int shift = DetectPan(screen_.cells, frame.cells, FrameColumns, width_, height_);
-        for (int row = 0; row < height_; ++row) {
-            if (shift == 0)
-                PaintRow(frame, row, body);
-            else
-                PaintRowShiftedOrNot(frame, row, shift, body);
+        if (shift != 0 && RightEdge() > FrameColumns) {
+            PaintPanPastTheFrame(frame, shift, body);
+        } else {
+            for (int row = 0; row < height_; ++row) {
+                if (shift == 0)
+                    PaintRow(frame, row, body);
+                else
+                    PaintRowShiftedOrNot(frame, row, shift, body);
+            }
         }
     }
 
@@ -121,6 +139,65 @@ void Renderer::PaintRowShiftedOrNot(const Frame& frame, int row, int shift, std:
     }
 }
 
+void Renderer::PaintPanPastTheFrame(const Frame& frame, int shift, std::string& out) {
+    const int count = std::abs(shift);
+    // A shift's bytes: the move to the row's start and the shift; after an
+    // insertion, the move past the frame and the erase there besides.
+    const std::size_t shiftBytes = Csi(count, '@').size() + (shift < 0 ? 5 : 1);
+    std::array<bool, FrameRows> shifted{};
+    bool anyShifted = false;
+    for (int row = 0; row < height_; ++row) {
+        shifted[static_cast<std::size_t>(row)] = ShiftPays(frame, row, shift, shiftBytes);
+        anyShifted = anyShifted || shifted[static_cast<std::size_t>(row)];
+    }
+    const auto terminalColours = [this] { return Pen{screen_.pen.foreground, DefaultColour, screen_.pen.blink}; };
+    if (shift > 0) {
+        // Deleting characters at a row's start moves the row left, and blanks
+        // in the pen's background come in at the terminal's right edge, where
+        // they must be in the terminal's own colours: all rows are shifted
+        // under that one pen, then painted.
+        if (anyShifted) SetPen(terminalColours(), out);
+        for (int row = 0; row < height_; ++row)
+            if (shifted[static_cast<std::size_t>(row)]) {
+                MoveTo(row, 0, out);
+                out += Csi(count, 'P');
+                ShiftCells(row, shift);
+            }
+        for (int row = 0; row < height_; ++row) PaintRow(frame, row, out);
+        return;
+    }
+    // Inserting characters at a row's start pushes the frame's last cells
+    // past its right edge: once all rows are shifted and painted, those are
+    // erased under one pen in the terminal's own colours.
+    for (int row = 0; row < height_; ++row) {
+        if (shifted[static_cast<std::size_t>(row)]) ShiftRow(row, shift, out);
+        PaintRow(frame, row, out);
+    }
+    if (!anyShifted) return;
+    SetPen(terminalColours(), out);
+    for (int row = 0; row < height_; ++row)
+        if (shifted[static_cast<std::size_t>(row)]) {
+            MoveTo(row, FrameColumns, out);
+            out += "\x1b[K";
+        }
+}
+
+bool Renderer::ShiftPays(const Frame& frame, int row, int shift, std::size_t shiftBytes) {
+    const int plainWrites = CellsToWrite(frame, row, 0);
+    const int shiftedWrites = CellsToWrite(frame, row, shift);
+    if (plainWrites == 0 || shiftedWrites >= plainWrites) return false;
+    if (shiftedWrites + 8 < plainWrites) return true;
+    // Close: the row painted both ways from the same place, and compared.
+    const RowState before = SaveRow(row);
+    std::string plainBytes, shiftedBytes;
+    PaintRow(frame, row, plainBytes);
+    LoadRow(row, before);
+    ShiftCells(row, shift);
+    PaintRow(frame, row, shiftedBytes);
+    LoadRow(row, before);
+    return shiftedBytes.size() + shiftBytes < plainBytes.size();
+}
+
 Renderer::RowState Renderer::SaveRow(int row) const {
     RowState state{{}, screen_.pen, screen_.penKnown, screen_.cursorRow, screen_.cursorColumn};
     std::copy_n(&screen_.cells[Index(row, 0)], FrameColumns, state.cells.begin());
@@ -175,35 +252,28 @@ bool Renderer::RewriteGap(const Frame& frame, int row, int column, std::string& 
 }
 
 void Renderer::ShiftRow(int row, int shift, std::string& out) {
+    // Delete characters at the row's start (the row moves left, blanks come
+    // in at the right margin) or insert them there (it moves right, and its
+    // last cells leave at the right margin).
+    MoveTo(row, 0, out);
+    out += Csi(std::abs(shift), shift > 0 ? 'P' : '@');
+    ShiftCells(row, shift);
+}
+
+void Renderer::ShiftCells(int row, int shift) {
     const int count = std::abs(shift);
-    const bool widerThanFrame = terminalColumns_ > FrameColumns;
     ShownCell* cells = &screen_.cells[Index(row, 0)];
     if (shift > 0) {
-        // Delete characters at the row's start: the row moves left and the
-        // terminal's right margin takes blanks in the pen's background, which
-        // beyond the frame must be the terminal's own.
-        MoveTo(row, 0, out);
-        if (widerThanFrame) SetPen(Pen{screen_.pen.foreground, DefaultColour, screen_.pen.blink}, out);
-        out += Csi(count, 'P');
         std::copy(cells + count, cells + width_, cells);
         std::fill(cells + width_ - count, cells + width_, UnknownCell);
     } else {
-        if (widerThanFrame) {
-            // What the insertion pushes past the frame's right edge must be
-            // blanks in the terminal's own colours: blank it first.
-            MoveTo(row, FrameColumns - count, out);
-            SetPen(Pen{screen_.pen.foreground, DefaultColour, screen_.pen.blink}, out);
-            out += Csi(count, 'X');
-        }
-        MoveTo(row, 0, out);
-        out += Csi(count, '@');
         std::copy_backward(cells, cells + width_ - count, cells + width_);
         std::fill(cells, cells + count, UnknownCell);
     }
 }
 
 Pen Renderer::PenForCell(CellWord cell) const {
-    Pen pen = PenForAttribute(AttributeOf(cell));
+    Pen pen = PenForAttribute(AttributeOf(cell), blinking_);
     // A blank shows only its background: the foreground and blink stay.
     if (BlankCharacter(CharacterOf(cell)) && screen_.penKnown) {
         pen.foreground = screen_.pen.foreground;
@@ -236,9 +306,10 @@ void Renderer::PutCell(int row, int column, CellWord cell, std::string& out) {
     SetPen(PenForCell(cell), out);
     out += Cp437Glyph(CharacterOf(cell));
     screen_.cells[Index(row, column)] = cell;
-    // At the terminal's last column the cursor stays (line wrap is off) or
-    // waits to wrap: on the same row, where a carriage return finds column 0.
-    if (column + 1 >= terminalColumns_) {
+    // At the terminal's last column (its right margin) the cursor stays
+    // (line wrap is off) or waits to wrap: on the same row, where a carriage
+    // return finds column 0.
+    if (column + 1 >= RightEdge()) {
         screen_.cursorColumn = AtRightMargin;
     } else {
         screen_.cursorColumn = column + 1;

@@ -26,6 +26,12 @@ public:
     // cleared, resized or handed to another program.
     void Invalidate() { valid_ = false; }
 
+    // The terminal's left and right margins are set to the frame's columns
+    // (or given back): a row's shift then stays inside them, and a write in
+    // the frame's last column leaves the cursor there. Setting the margins
+    // moves the cursor home, so where it stands is forgotten.
+    void SetFrameMargins(bool set);
+
     // The bytes that bring the terminal from what it shows to frame, in one
     // synchronized update; empty when it already shows frame.
     std::string Render(const Frame& frame);
@@ -57,7 +63,20 @@ private:
     // A row after a pan: shifted and then painted, or painted as it is,
     // whichever sends fewer bytes.
     void PaintRowShiftedOrNot(const Frame& frame, int row, int shift, std::string& out);
+    // A pan on a terminal wider than the frame without margins: the shifts
+    // of all rows that take one, then the uncovered cells, so that keeping
+    // the columns past the frame blank costs colour changes once a frame,
+    // not on every row.
+    void PaintPanPastTheFrame(const Frame& frame, int shift, std::string& out);
+    // Whether shifting the row leaves so much less to paint that it pays for
+    // the shift's own bytes (about shiftBytes).
+    bool ShiftPays(const Frame& frame, int row, int shift, std::size_t shiftBytes);
     void ShiftRow(int row, int shift, std::string& out);
+    // What the terminal shows after the row's shift.
+    void ShiftCells(int row, int shift);
+    // The column after the last the terminal writes in on a row: its right
+    // margin.
+    int RightEdge() const { return frameMargins_ ? width_ : terminalColumns_; }
     void MoveTo(int row, int column, std::string& out);
     void SetPen(const Pen& pen, std::string& out);
     // The pen that draws the cell, changing the least of the present one.
@@ -75,7 +94,9 @@ private:
     int width_ = FrameColumns;  // frame columns that fit on the terminal
     int height_ = FrameRows;    // frame rows that fit on the terminal
     bool valid_ = false;
+    bool frameMargins_ = false;  // left and right margins on the frame's columns
     bool cursorVisible_ = true;  // as the terminal shows it; unknown counts as visible
+    bool blinking_ = true;       // what bit 7 of the shown cells means
     Screen screen_;
 };
 

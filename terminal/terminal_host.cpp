@@ -21,6 +21,10 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
+// Left and right margin mode on, then the margins on the frame's columns
+// (which moves the cursor home): columns 1 to 80, the frame's.
+constexpr const char* FrameMarginBytes = "\x1b[?69h\x1b[1;80s";
+
 std::string WindowSizeRequest(TerminalSize size) {
     return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
 }
@@ -40,6 +44,7 @@ void TerminalHost::Finish(model::Machine& machine) {
     // The program has ended: only a new size still matters.
     if (TakePendingSignals().resized) UpdateSize();
     Refresh(machine, true);
+    if (marginsSet_) device_.Write(MarginRestoreBytes());
     HandBackBlankRows(CaptureFrame(machine));
     device_.Write(OrderlyResetBytes + PutBackBytes());
     device_.RestoreSettings();
@@ -53,7 +58,16 @@ std::string TerminalHost::PutBackBytes() const {
     return bytes;
 }
 
-void TerminalHost::UpdateEmergencyBytes() { SetEmergencyBytes(EmergencyResetBytes() + PutBackBytes()); }
+void TerminalHost::UpdateEmergencyBytes() {
+    SetEmergencyBytes(EmergencyResetBytes(MarginRestoreBytes()) + PutBackBytes());
+}
+
+std::string TerminalHost::MarginRestoreBytes() const {
+    if (!marginsSet_) return {};
+    // Full-width margins (DECSLRM without parameters) move the cursor home:
+    // it is saved and put back around them.
+    return answers_.leftRightMarginMode == 1 ? "\0337\033[s\0338" : "\x1b[?69l";
+}
 
 void TerminalHost::HandBackBlankRows(const Frame& frame) {
     if (frame.cursorRow >= std::min(size_.rows, FrameRows) ||
@@ -167,6 +181,9 @@ void TerminalHost::MoveBacklogToQueue(model::Machine& machine) {
 
 void TerminalHost::Suspend(bool wholeGroup) {
     RestoreTerminalNow();
+    // The restore gave the margins back; the resumed session sets them again.
+    marginsSet_ = false;
+    renderer_.SetFrameMargins(false);
     SuspendProcess(wholeGroup);
     ArmEmergencyRestore(device_.Descriptor(), device_.SavedSettings());
     TakeTerminal();
@@ -192,11 +209,31 @@ void TerminalHost::TakeTerminal() {
 void TerminalHost::UpdateSize() {
     size_ = device_.Size();
     renderer_.SetTerminalSize(size_.columns, size_.rows);
+    UpdateMargins();
     noticeShown_ = false;
     redrawDue_ = true;
     if (sizeRequested_ && !sizeGranted_ && !TooSmall(size_)) {
         sizeGranted_ = true;
         UpdateEmergencyBytes();
+    }
+}
+
+void TerminalHost::UpdateMargins() {
+    const bool terminalHasThem = answers_.leftRightMarginMode == 1 || answers_.leftRightMarginMode == 2;
+    // Not while the too-small notice shows: its lines may cross column 80.
+    if (terminalHasThem && size_.columns > FrameColumns && !TooSmall(size_)) {
+        // Set again after every size change; the restore is armed first.
+        if (!marginsSet_) {
+            marginsSet_ = true;
+            UpdateEmergencyBytes();
+        }
+        device_.Write(FrameMarginBytes);
+        renderer_.SetFrameMargins(true);
+    } else if (marginsSet_) {
+        device_.Write(MarginRestoreBytes());
+        marginsSet_ = false;
+        UpdateEmergencyBytes();
+        renderer_.SetFrameMargins(false);
     }
 }
 

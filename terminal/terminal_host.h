@@ -55,6 +55,13 @@ private:
     // the terminal is too small; a full redraw.
     void TakeTerminal();
     void UpdateSize();
+    // Left and right margins on the frame's columns where the terminal has
+    // them and is wider than the frame (and not too small), so that a row's shift leaves the
+    // columns beyond alone; given back where it is not (any more).
+    void UpdateMargins();
+    // What gives the margins back: the mode reset where it was, full-width
+    // margins where it was set already; empty while they are not set.
+    std::string MarginRestoreBytes() const;
     // What every way out writes after resetting the screen: the palette and
     // the window size put back where they were changed.
     std::string PutBackBytes() const;
@@ -73,6 +80,7 @@ private:
     bool sizeRequested_ = false;
     bool sizeGranted_ = false;
     bool noticeShown_ = false;
+    bool marginsSet_ = false;
     bool redrawDue_ = true;
     std::uint64_t drawnGeneration_ = 0;
     // Keys went into the BIOS queue since the last wait: the program is

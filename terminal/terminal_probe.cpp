@@ -53,6 +53,9 @@ std::string ProbeQueries(bool strings) {
         queries += "\x1b]4";
         for (int entry = 0; entry < 16; ++entry) queries.append(";").append(std::to_string(entry)).append(";?");
         queries += "\x1b\\";
+        // DECRQM for the left and right margin mode; the Linux console, which
+        // has no margins, is not asked.
+        queries += "\x1b[?69$p";
     }
     queries += "\x1b[c";
     return queries;
@@ -101,7 +104,8 @@ std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
         const std::string parameters = held_.substr(2, at - 2);
         const bool reply =
             (final == 'R' && cursorReports_ < 2 && parameters.find(';') != std::string::npos && parameters[0] != '?') ||
-            (final == 'c' && !parameters.empty() && parameters[0] == '?');
+            (final == 'c' && !parameters.empty() && parameters[0] == '?') ||
+            (final == 'y' && parameters.starts_with("?69;") && parameters.ends_with('$'));
         if (reply)
             ControlSequence(parameters, final);
         else
@@ -135,6 +139,12 @@ std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
 void ProbeReplyReader::ControlSequence(const std::string& parameters, char final) {
     if (final == 'c') {
         answers_.deviceAttributes = true;
+        return;
+    }
+    if (final == 'y') {
+        // DECRPM "?69;Ps$": the state of the left and right margin mode.
+        const std::string state = parameters.substr(4, parameters.size() - 5);
+        if (Digits(state) && state.size() == 1) answers_.leftRightMarginMode = state[0] - '0';
         return;
     }
     const std::size_t separator = parameters.find(';');

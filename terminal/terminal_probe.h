@@ -2,8 +2,9 @@
 // Primary Device Attributes request, which every terminal answers: whether
 // it is in UTF-8 (the columns a two-byte character takes, from two cursor
 // position reports), whether it shows 24-bit colour (DECRQSS after setting a
-// direct colour, and XTGETTCAP "RGB" and "Tc"), and what its palette entries
-// 0-15 are (OSC 4). The replies are taken out of what the terminal sends;
+// direct colour, and XTGETTCAP "RGB" and "Tc"), what its palette entries
+// 0-15 are (OSC 4), and whether it has left and right margins (DECRQM for
+// mode 69). The replies are taken out of what the terminal sends;
 // keys typed meanwhile are kept, in order, for the key decoder.
 #pragma once
 
@@ -21,11 +22,15 @@ struct TerminalAnswers {
     bool directColour = false;              // the direct colour set was echoed, or RGB/Tc known
     // Palette entries 0-15 as the terminal gave them ("rgb:cdcd/cdcd/0000").
     std::array<std::optional<std::string>, 16> palette;
+    // The left and right margin mode (DECLRMM) as DECRQM reported it: 1 set,
+    // 2 reset (both: the terminal has the margins), 0 when not answered.
+    int leftRightMarginMode = 0;
     bool PaletteRead() const;
 };
 
 // The queries; strings false leaves out those sent as DCS and OSC strings,
-// for a terminal that would show them as text (the Linux console).
+// for a terminal that would show them as text (the Linux console), and the
+// margin query, which such a terminal has no use for.
 std::string ProbeQueries(bool strings);
 
 // Takes the terminal's replies out of its input, read by read.

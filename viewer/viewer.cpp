@@ -9,6 +9,9 @@ namespace viewer {
 void RunViewer(const ViewerConfig& config) {
     console::SaveBreakVector();
     console::ConsoleInit();
+    // Art with bright backgrounds: attribute bit 7 is background intensity
+    // for the run; EndProgram turns blink back on.
+    if (config.iceColours) console::SetBlinking(false);
     BuildStrip(config);
     ScrollLoop(config);
     ShowCredits(config);

@@ -63,7 +63,7 @@ const std::uint8_t* ProgramName(const KitStorage& storage) {
     return storage.block + NameAt;
 }
 
-void KitMain() {
+[[noreturn]] void KitMain() {
     const viewer::ViewerConfig config = ConfigFromBlock(Storage);
     viewer::RunViewer(config);
 }

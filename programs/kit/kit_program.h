@@ -33,6 +33,6 @@ viewer::ViewerConfig ConfigFromBlock(const KitStorage& storage);
 const std::uint8_t* ProgramName(const KitStorage& storage);
 
 // Runs the viewer with the block's configuration; does not return.
-void KitMain();
+[[noreturn]] void KitMain();
 
 }  // namespace kit

@@ -30,7 +30,7 @@ std::vector<std::string> Disassembly(const std::string& elf) {
 }
 
 TEST(ComInstructions, NoneLaterThanThe386) {
-    for (const char* elf : {STRIP280_ELF_PATH, STRIP240_ELF_PATH}) {
+    for (const char* elf : {STRIP280_ELF_PATH, STRIP240_ELF_PATH, KIT_ELF_PATH}) {
         SCOPED_TRACE(elf);
         const std::vector<std::string> lines = Disassembly(elf);
         int instructions = 0;

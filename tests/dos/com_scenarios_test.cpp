@@ -11,6 +11,7 @@
 #include "tests/dos/com_runner.h"
 #include "tests/scenario/hardware_order.h"
 #include "tests/scenario/shared_scenarios.h"
+#include "tools/art/kit_block.h"
 
 namespace {
 
@@ -100,6 +101,40 @@ TEST_P(ComHardwareOrder, IsAsTheHardwareMustSeeIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ComHardwareOrder, testing::ValuesIn(scenario::HardwareOrderCases()),
+                         [](const testing::TestParamInfo<scenario::OrderCase>& info) { return info.param.name; });
+
+// KIT.COM made into a program of strip280's art with iCE colours, as the
+// art tools make one.
+const std::vector<std::uint8_t>& IceKitImage() {
+    static const std::vector<std::uint8_t> image = [] {
+        art::KitProgram program = art::KitProgramOfConfig(Strip280Config, "ICE");
+        program.iceColours = true;
+        return art::MakeFromKit(dostest::ReadComFile(KIT_COM_PATH), program, "KIT.COM");
+    }();
+    return image;
+}
+
+// The made program's blink calls on the .COM: the order table, and the
+// same record as the host build of the same configuration.
+class ComIceColoursOrder : public testing::TestWithParam<scenario::OrderCase> {};
+
+TEST_P(ComIceColoursOrder, BlinkOffForTheRunAndOnAgainAtTheEnd) {
+    const scenario::OrderCase& c = GetParam();
+    viewer::ViewerConfig config = Strip280Config;
+    config.iceColours = true;
+    const scenario::Outcome host = scenario::Run(c.powerOn, c.script, scenario::NativeRunner(config));
+    const scenario::Outcome dos = scenario::Run(c.powerOn, c.script, dostest::ComRunner(IceKitImage()));
+    ASSERT_NE(dos.exitCode, scenario::Outcome::StillRunning) << scenario::Describe(dos);
+    EXPECT_EQ(c.check(dos.record), "");
+    EXPECT_TRUE(dos.blinking);
+    EXPECT_EQ(dos.exitCode, host.exitCode);
+    EXPECT_EQ(dos.colourText, host.colourText) << "colour text: " << FirstDifference(host.colourText, dos.colourText);
+    const scenario::Record hostRecord = Comparable(host.record);
+    const scenario::Record dosRecord = Comparable(dos.record);
+    EXPECT_TRUE(dosRecord == hostRecord) << FirstDifference(hostRecord, dosRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(MadePrograms, ComIceColoursOrder, testing::ValuesIn(scenario::IceColoursOrderCases()),
                          [](const testing::TestParamInfo<scenario::OrderCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -26,6 +26,45 @@ TEST_P(HardwareOrder, IsAsTheHardwareMustSeeIt) {
 INSTANTIATE_TEST_SUITE_P(Programs, HardwareOrder, testing::ValuesIn(HardwareOrderCases()),
                          [](const testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
+// A made program of iCE art: strip280's art with the flag set.
+class IceColoursOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(IceColoursOrder, BlinkOffForTheRunAndOnAgainAtTheEnd) {
+    const OrderCase& c = GetParam();
+    viewer::ViewerConfig config = Strip280Config;
+    config.iceColours = true;
+    const Outcome outcome = scenario::Run(c.powerOn, c.script, NativeRunner(config));
+    ASSERT_NE(outcome.exitCode, Outcome::StillRunning) << Describe(outcome);
+    EXPECT_EQ(c.check(outcome.record), "");
+    EXPECT_TRUE(outcome.blinking);
+}
+
+INSTANTIATE_TEST_SUITE_P(MadePrograms, IceColoursOrder, testing::ValuesIn(IceColoursOrderCases()),
+                         [](const testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+
+// While a made program of iCE art runs, blink is off; the shipped programs
+// never touch it, in any shared scenario.
+TEST(IceColours, BlinkIsOffWhileTheProgramRuns) {
+    for (bool fontService : {true, false}) {
+        model::PowerOn powerOn;
+        powerOn.fontService = fontService;
+        viewer::ViewerConfig config = Strip280Config;
+        config.iceColours = true;
+        const Outcome outcome = scenario::Run(powerOn, {Keys({key::Right})}, NativeRunner(config));
+        EXPECT_EQ(outcome.exitCode, Outcome::StillRunning);
+        EXPECT_FALSE(outcome.blinking) << (fontService ? "EGA/VGA" : "CGA");
+    }
+}
+
+TEST(IceColours, ShippedProgramsNeverMakeABlinkCall) {
+    for (const NamedScenario& named : SharedScenarios()) {
+        const viewer::ViewerConfig& config = named.program == Program::Strip280 ? Strip280Config : Strip240Config;
+        const Outcome outcome = scenario::Run(named.powerOn, named.script, NativeRunner(config));
+        EXPECT_EQ(NoBlinkCall(outcome.record), "") << named.name;
+        EXPECT_TRUE(outcome.blinking) << named.name;
+    }
+}
+
 // Records the video services a piece of console code calls.
 class ServiceWatch : public model::MachineHost {
 public:

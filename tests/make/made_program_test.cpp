@@ -199,10 +199,9 @@ void ExpectSameProgram(const art::KitProgram& a, const art::KitProgram& b) {
 }
 
 // What the terminal shows, against the cells: glyph, colours and blink.
-// With iCE colours a cell's bit 7 is a bright background once the adapter's
-// blink is off, which the terminal host follows; here only its glyph and
-// foreground are required. A blank shows no foreground (nor blink), which
-// the terminal may leave as it was.
+// With iCE colours a cell's bit 7 is a bright background (the program turns
+// the adapter's blink off, and the terminal host follows it). A blank shows
+// no foreground (nor blink), which the terminal may leave as it was.
 void ExpectTerminalShows(const VtermScreen& screen, const CellGrid& view, bool ice) {
     int wrong = 0;
     for (int row = 0; row < 25 && wrong < 3; ++row)
@@ -212,10 +211,11 @@ void ExpectTerminalShows(const VtermScreen& screen, const CellGrid& view, bool i
             const char32_t glyph = codepage::Cp437ToUnicode(cell.character);
             const bool bit7 = cell.attribute & Blink;
             const bool blank = glyph == U' ' || glyph == U'\u00A0';
+            const int background = ice ? cell.attribute >> 4 : (cell.attribute >> 4) & 7;
+            const bool blinks = bit7 && !ice;
             const bool same = (seen.character == glyph || (seen.character == 0 && blank)) &&
                               (blank || seen.foreground == palette::Vga[cell.attribute & 15]) &&
-                              ((ice && bit7) || (seen.background == palette::Vga[(cell.attribute >> 4) & 7] &&
-                                                 (blank || seen.blink == bit7)));
+                              seen.background == palette::Vga[background] && (blank || seen.blink == blinks);
             if (!same) {
                 ++wrong;
                 ADD_FAILURE() << "row " << row << ", column " << column << ": cell " << int(cell.character) << "/"

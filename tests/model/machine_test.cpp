@@ -112,4 +112,80 @@ TEST(VideoBios, FontInformationOnlyOnEgaAndVga) {
     }
 }
 
+// Blink off and on: INT 10h AX=1003h on an EGA/VGA, the mode control port
+// (index port + 4) on a CGA class adapter; each adapter ignores or refuses
+// the other's form, and a mode set turns blink on again.
+TEST(VideoBios, BlinkThroughTheBiosOnEgaAndVgaAndThePortOnCgaAndMda) {
+    enum Call { Bios, Port, ModeSet };
+    struct Step {
+        Call call;
+        std::uint16_t port;  // Port
+        std::uint8_t value;  // BL for Bios, the value for Port, the mode for ModeSet
+    };
+    struct Case {
+        const char* name;
+        bool fontService;
+        std::uint8_t mode;
+        std::vector<Step> steps;
+        bool blinking;
+        std::uint8_t modeSelect;  // 0040:0065 afterwards
+        std::vector<std::string> unserved;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"vga_off", true, 3, {{Bios, 0, pc::video::BlinkOff}}, false, 0x09, {}},
+        {"vga_off_then_on", true, 3, {{Bios, 0, pc::video::BlinkOff}, {Bios, 0, pc::video::BlinkOn}}, true, 0x29, {}},
+        {"vga_mode_7_off", true, 7, {{Bios, 0, pc::video::BlinkOff}}, false, 0x09, {}},
+        {"vga_mode_set_turns_blink_on", true, 3, {{Bios, 0, pc::video::BlinkOff}, {ModeSet, 0, 3}}, true, 0x29, {}},
+        {"vga_other_bl_unserved", true, 3, {{Bios, 0, 0x02}}, true, 0x29, {"INT 10h function 10h (AX=1003h)"}},
+        {"vga_has_no_mode_control_port", true, 3, {{Port, pc::ColourModeControlPort, 0x09}}, true, 0x29,
+         {"port 03D8h written"}},
+        {"cga_off", false, 3, {{Port, pc::ColourModeControlPort, 0x09}}, false, 0x29, {}},
+        {"cga_off_then_on", false, 3, {{Port, pc::ColourModeControlPort, 0x09}, {Port, pc::ColourModeControlPort, 0x29}},
+         true, 0x29, {}},
+        {"cga_bios_call_changes_nothing", false, 3, {{Bios, 0, pc::video::BlinkOff}}, true, 0x29, {}},
+        {"mda_off", false, 7, {{Port, pc::MonoModeControlPort, 0x09}}, false, 0x29, {}},
+        {"mda_colour_port_unserved", false, 7, {{Port, pc::ColourModeControlPort, 0x09}}, true, 0x29,
+         {"port 03D8h written"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::PowerOn powerOn;
+        powerOn.fontService = c.fontService;
+        powerOn.videoMode = c.mode;
+        model::Machine machine(powerOn);
+        EXPECT_TRUE(machine.Blinking());
+        EXPECT_EQ(machine.Byte(pc::BiosDataSegment, pc::BdaModeSelect), 0x29);
+        const std::uint64_t before = machine.ScreenGeneration();
+        static const Case* running;
+        running = &c;
+        machine.Run([] {
+            for (const Step& step : running->steps) {
+                pc::Registers regs;
+                switch (step.call) {
+                    case Bios:
+                        regs.ax = pc::Ax(pc::video::Palette, pc::video::ToggleBlink);
+                        regs.bx = step.value;
+                        pc::CallInterrupt(pc::VideoService, regs);
+                        break;
+                    case Port: pc::OutByte(step.port, step.value); break;
+                    case ModeSet:
+                        regs.ax = pc::Ax(pc::video::SetMode, step.value);
+                        pc::CallInterrupt(pc::VideoService, regs);
+                        break;
+                }
+            }
+        });
+        EXPECT_EQ(machine.Blinking(), c.blinking);
+        // The port's BIOS copy is the program's to keep; the EGA/VGA BIOS keeps its own.
+        EXPECT_EQ(machine.Byte(pc::BiosDataSegment, pc::BdaModeSelect), c.modeSelect);
+        EXPECT_EQ(machine.Unserved(), c.unserved);
+        // A host repaints when the meaning of bit 7 changes.
+        if (!c.blinking) {
+            EXPECT_GT(machine.ScreenGeneration(), before);
+        }
+    }
+}
+
 }  // namespace

@@ -208,7 +208,129 @@ model::PowerOn GraphicsWithCursorEmulationOff() {
     return powerOn;
 }
 
+// A blink call as the record shows it: INT 10h AX=1003h (BL = on), or a
+// write of the mode control port followed by the same value stored in the
+// BIOS's copy at 0040:0065.
+struct BlinkCall {
+    std::size_t first, last;  // the call's events
+    bool on;
+    std::uint16_t port;  // 0 for the BIOS form
+    std::uint8_t value;  // the mode control value
+};
+
+bool IsModeControlWrite(const Event& e) {
+    return e.kind == Event::PortOut && (e.port == pc::ColourModeControlPort || e.port == pc::MonoModeControlPort);
+}
+
+// The blink calls of a record, or a text saying what is wrong with one.
+std::string FindBlinkCalls(const Record& record, std::vector<BlinkCall>& calls) {
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const Event& e = record[i];
+        if (e.IsService(pc::VideoService, pc::video::Palette)) {
+            if (e.al() != pc::video::ToggleBlink) return At(record, i, "palette function other than 03h");
+            const std::uint8_t bl = pc::Registers::Low(e.bx);
+            if (bl != pc::video::BlinkOff && bl != pc::video::BlinkOn) return At(record, i, "BL neither 00h nor 01h");
+            calls.push_back({i, i, bl == pc::video::BlinkOn, 0, 0});
+        } else if (IsModeControlWrite(e)) {
+            if (i + 1 >= record.size() || !record[i + 1].IsStore(pc::BiosDataSegment, pc::BdaModeSelect) ||
+                record[i + 1].count != 1 || record[i + 1].value != e.value)
+                return At(record, i, "mode control written without its BIOS copy right after");
+            calls.push_back({i, i + 1, (e.value & pc::ModeControlBlink) != 0, e.port, e.value});
+            ++i;
+        } else if (e.IsStore(pc::BiosDataSegment, pc::BdaModeSelect)) {
+            return At(record, i, "the mode control copy stored without a port write");
+        }
+    }
+    return "";
+}
+
+// What a made program of iCE art must do on an adapter: port 0 for the
+// BIOS form, else the mode control port and the values it is given.
+std::function<std::string(const Record&)> BlinkOffForTheRun(std::uint16_t port, std::uint8_t offValue,
+                                                            std::uint8_t onValue) {
+    return [=](const Record& record) -> std::string {
+        std::vector<BlinkCall> calls;
+        if (std::string wrong = FindBlinkCalls(record, calls); !wrong.empty()) return wrong;
+        if (calls.size() != 2) return std::to_string(calls.size()) + " blink calls, not 2";
+        const BlinkCall& off = calls[0];
+        const BlinkCall& on = calls[1];
+        if (off.on || !on.on) return At(record, off.first, "not blink off and then on");
+        for (const BlinkCall* call : {&off, &on}) {
+            if (call->port != port) return At(record, call->first, "not the adapter's form of the call");
+            if (port != 0 && call->value != (call == &off ? offValue : onValue))
+                return At(record, call->first, "not the mode control value of the mode with blink changed");
+        }
+        // ConsoleInit ends with the hook installed (its last hardware step);
+        // BuildStrip begins with the clear. The call is all that comes between.
+        std::size_t install = record.size(), clear = record.size();
+        for (std::size_t i = 0; i < record.size() && clear == record.size(); ++i) {
+            if (record[i].IsService(pc::DosService, pc::dos::SetVector) && install == record.size()) install = i;
+            if (record[i].IsService(pc::VideoService, pc::video::ScrollUp) && record[i].al() == 0) clear = i;
+        }
+        if (install == record.size() || clear == record.size()) return "no hook installed or no clear";
+        if (off.first != install + 1 || off.last + 1 != clear)
+            return At(record, off.first, "blink off not right between ConsoleInit and BuildStrip's clear");
+        // EndProgram: the streams closed (no hardware), blink on, the vector
+        // put back, the end.
+        const std::size_t n = record.size();
+        if (n < 3 || !record[n - 2].IsService(pc::DosService, pc::dos::SetVector) ||
+            !record[n - 1].IsService(pc::DosService, pc::dos::EndProcess))
+            return "the record does not end with the vector put back and the end";
+        if (on.last != n - 3) return At(record, on.first, "blink on not right before the vector is put back");
+        return "";
+    };
+}
+
+model::PowerOn Adapter(bool fontService, std::uint8_t mode) {
+    model::PowerOn powerOn;
+    powerOn.fontService = fontService;
+    powerOn.videoMode = mode;
+    return powerOn;
+}
+
 }  // namespace
+
+std::string NoBlinkCall(const Record& record) {
+    std::vector<BlinkCall> calls;
+    if (std::string wrong = FindBlinkCalls(record, calls); !wrong.empty()) return wrong;
+    if (!calls.empty()) return At(record, calls[0].first, "a blink call");
+    return "";
+}
+
+std::vector<OrderCase> IceColoursOrderCases() {
+    struct Start {
+        const char* name;
+        model::PowerOn powerOn;
+        std::uint16_t port;
+    };
+    // Modes 3 and 7 keep 29h in the mode control copy: blink off is 09h.
+    const Start starts[] = {
+        {"vga", Adapter(true, 3), 0},
+        {"vga_mode_7", Adapter(true, 7), 0},
+        {"cga", Adapter(false, 3), pc::ColourModeControlPort},
+        {"mda_mode_7", Adapter(false, 7), pc::MonoModeControlPort},
+    };
+    std::vector<OrderCase> all;
+    for (const Start& start : starts) {
+        const std::string name = std::string("ice_") + start.name;
+        all.push_back({name + "_esc",
+                       Program::Strip280,
+                       start.powerOn,
+                       {Keys({key::Right}), Keys({key::Esc})},
+                       BlinkOffForTheRun(start.port, 0x09, 0x29)});
+        all.push_back({name + "_ctrl_break",
+                       Program::Strip280,
+                       start.powerOn,
+                       {Keys({key::Right}), Break()},
+                       BlinkOffForTheRun(start.port, 0x09, 0x29)});
+        all.push_back({name + "_ctrl_break_after_esc",
+                       Program::Strip280,
+                       start.powerOn,
+                       {Keys({key::Esc}), BreakAt(AtService(pc::VideoService, pc::video::SetCursorShape, 0x0506))},
+                       BlinkOffForTheRun(start.port, 0x09, 0x29)});
+    }
+    return all;
+}
 
 std::vector<OrderCase> HardwareOrderCases() {
     const model::PowerOn plain;

@@ -24,6 +24,17 @@ struct OrderCase {
 
 std::vector<OrderCase> HardwareOrderCases();
 
+// A made program of art with bright backgrounds: the program's art run with
+// iceColours set (on the host its ViewerConfig with the flag; on the .COM
+// the kit program with the block's flag). Blink goes off right after
+// ConsoleInit, before BuildStrip's clear, in the adapter's form, and back
+// on in EndProgram, after Esc and after Ctrl-Break alike.
+std::vector<OrderCase> IceColoursOrderCases();
+
+// Empty when the record has no blink call in either form; for the shipped
+// programs, which never make one.
+std::string NoBlinkCall(const Record& record);
+
 inline void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
 
 }  // namespace scenario

@@ -206,6 +206,7 @@ Outcome Run(const model::PowerOn& powerOn, const Script& script, const Runner& r
     outcome.beeps = machine.Beeps();
     outcome.queuedKeys = machine.QueuedKeys();
     outcome.breakVector = machine.Vector(pc::CtrlBreakVector);
+    outcome.blinking = machine.Blinking();
     outcome.stepsLeft = host.StepsLeft();
     outcome.record = host.TakeRecord();
     return outcome;

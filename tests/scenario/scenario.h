@@ -125,6 +125,7 @@ struct Outcome {
     unsigned beeps = 0;
     std::size_t queuedKeys = 0;
     pc::FarPointer breakVector;
+    bool blinking = true;    // the adapter's blink at the end
     bool stepsLeft = false;  // some step never acted
     Record record;           // service calls, port accesses and stores, in order
 

@@ -33,16 +33,18 @@ void MakeRecords() {
     }
 }
 
-const ViewerConfig Config = {.pageRecords = Records,
-                             .pageCount = PageCount,
-                             .pageColumns = PageColumns,
-                             .stripWidth = StripWidth,
-                             .panStep = 1,
-                             .maxViewOffset = StripWidth - 81,
-                             .creditLine = CreditLine.bytes,
-                             .iceColours = false,
-                             .workingPages = WorkingPages,
-                             .strip = Strip};
+const ViewerConfig Config = {
+    .pageRecords = Records,
+    .pageCount = PageCount,
+    .pageColumns = PageColumns,
+    .stripWidth = StripWidth,
+    .panStep = 1,
+    .maxViewOffset = StripWidth - 81,
+    .creditLine = CreditLine.bytes,
+    .iceColours = false,
+    .workingPages = WorkingPages,
+    .strip = Strip,
+};
 
 }  // namespace
 

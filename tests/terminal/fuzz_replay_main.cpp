@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     // Bytes that make up sequences, so that the generator reaches deep states.
     const std::uint8_t alphabet[] = {0x1B, '[',  'O',  ';',  '1',  '2',  '5',  '~',  'A',  'C',  'P',  'Z', 'a',
                                      0x03, 0x1A, 0x00, 0x7F, '\r', 0xC3, 0xA9, 0xE2, 0x96, 0x88, 0xFF, '?', ']',
-                                     '\\', 0x07, '$',  'r',  '+',  'c',  'R',  '4',  ':',  'm',  0x01, 0x1A};
+                                     '\\', 0x07, '$',  'r',  '+',  'c',  'R',  '4',  ':',  'm',  0x01, 0x1A,
+                                     '6',  '9',  'y'};
     std::mt19937 random(4);
     for (int round = 0; round < 200000; ++round) {
         std::vector<std::uint8_t> input(random() % 48);

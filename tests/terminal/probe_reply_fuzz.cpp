@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Result split = ReadInReads(data + 1, size - 1, readSize);
     if (whole.keys != split.keys || whole.answers.deviceAttributes != split.answers.deviceAttributes ||
         whole.answers.testCharacterWidth != split.answers.testCharacterWidth ||
-        whole.answers.directColour != split.answers.directColour || whole.answers.palette != split.answers.palette)
+        whole.answers.directColour != split.answers.directColour || whole.answers.palette != split.answers.palette ||
+        whole.answers.leftRightMarginMode != split.answers.leftRightMarginMode)
         std::abort();
     // Nothing is lost: every byte is a key or part of a reply.
     if (whole.keys.size() > size - 1) std::abort();

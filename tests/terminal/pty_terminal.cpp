@@ -28,6 +28,7 @@ FakeAnswers XtermAnswers() {
     for (int entry = 0; entry < 16; ++entry)
         answers.palette += "\x1b]4;" + std::to_string(entry) + ";rgb:cdcd/cdcd/" + (entry < 10 ? "000" : "00") +
                            std::to_string(entry) + "\x07";
+    answers.marginMode = "\x1b[?69;2$y";
     answers.deviceAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
     return answers;
 }
@@ -113,6 +114,7 @@ void PtyTerminal::Answer() {
         {"\x1b]4;0;?", &FakeAnswers::palette},
         {"\x1b[c", &FakeAnswers::deviceAttributes},
         {"\x1b[8;", nullptr},
+        {"\x1b[?69$p", &FakeAnswers::marginMode},
     };
     for (;;) {
         std::size_t earliest = std::string::npos;

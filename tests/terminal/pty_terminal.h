@@ -20,6 +20,7 @@ struct FakeAnswers {
     std::string directColour;                           // to DECRQSS of the SGR
     std::string capabilities;                           // to XTGETTCAP
     std::string palette;                                // to the OSC 4 query
+    std::string marginMode;                             // to DECRQM of mode 69
     std::string deviceAttributes;                       // to Primary DA
     // The answers are written in pieces of this many bytes, each a write of
     // its own (0: all of them in one write), with these keys typed before.
@@ -29,11 +30,12 @@ struct FakeAnswers {
     bool honoursSizeRequest = false;
 };
 
-// Debian 12's xterm in UTF-8, as /work/shared/reference measured it.
+// Debian 12's xterm in UTF-8, as measured: its left and right margin mode
+// known and reset.
 FakeAnswers XtermAnswers();
 // The same xterm started with LANG=C.
 FakeAnswers XtermNotUtf8Answers();
-// tmux 3.3a.
+// tmux 3.3a: no margin mode answer.
 FakeAnswers TmuxAnswers();
 // A terminal that knows only the device attributes, and one that answers
 // nothing at all.

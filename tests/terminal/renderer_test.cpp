@@ -1,70 +1,19 @@
 // The renderer's output fed into a real terminal emulator: after every frame
 // the emulator's cells, colours and cursor must be those of the frame, and
-// the terminal outside the 80x25 screen must show nothing.
+// the terminal outside the 80x25 screen must show nothing; on terminals
+// wider than the frame with left and right margins on its columns too.
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "palette/vga_palette.h"
-#include "terminal/colour_approximation.h"
-#include "terminal/cp437_glyphs.h"
 #include "terminal/renderer.h"
 #include "vterm_screen.h"
 
 using namespace terminal;
 
 namespace {
-
-// In 256 colours the palette entry counts (the emulator's cube is not
-// xterm's); otherwise the colour as the terminal shows it.
-bool SameColour(std::uint32_t seen, int seenEntry, int vga, ColourDepth depth) {
-    if (depth == ColourDepth::Palette256) return seenEntry == Nearest256Colour(vga);
-    return seen == palette::Vga[static_cast<std::size_t>(vga)];
-}
-
-std::string CellMismatch(const VtermScreen& screen, int row, int column, const Frame& frame, ColourDepth depth) {
-    const SeenCell seen = screen.Cell(row, column);
-    std::ostringstream why;
-    if (row >= FrameRows || column >= FrameColumns) {
-        if (seen.character != 0 && seen.character != U' ') why << "character outside the screen ";
-        if (!seen.defaultBackground) why << "coloured background outside the screen ";
-    } else {
-        const CellWord cell = frame.At(row, column);
-        const std::uint8_t attribute = AttributeOf(cell);
-        const char32_t wanted = Cp437CodePoint(CharacterOf(cell));
-        // No foreground or blink shows on a blank.
-        const bool blank = BlankCharacter(CharacterOf(cell));
-        if (seen.character != wanted && !(blank && seen.character == 0)) why << "character ";
-        if (!blank && !SameColour(seen.foreground, seen.foregroundEntry, attribute & 0x0F, depth)) why << "foreground ";
-        if (seen.defaultBackground ||
-            !SameColour(seen.background, seen.backgroundEntry, (attribute >> 4) & 0x07, depth))
-            why << "background ";
-        if (!blank && seen.blink != ((attribute & 0x80) != 0)) why << "blink ";
-    }
-    if (why.str().empty()) return "";
-    std::ostringstream where;
-    where << "(" << row << "," << column << "): " << why.str() << "\n";
-    return where.str();
-}
-
-// Every cell of the emulator against the frame; the first mismatches listed.
-::testing::AssertionResult ShowsFrame(const VtermScreen& screen, const Frame& frame, ColourDepth depth) {
-    std::string mismatches;
-    int count = 0;
-    for (int row = 0; row < screen.Rows(); ++row)
-        for (int column = 0; column < screen.Columns(); ++column) {
-            const std::string mismatch = CellMismatch(screen, row, column, frame, depth);
-            if (!mismatch.empty() && ++count <= 8) mismatches += mismatch;
-        }
-    if (frame.cursorShown != screen.CursorVisible()) mismatches += "cursor visibility\n";
-    if (frame.cursorShown && (screen.CursorRow() != frame.cursorRow || screen.CursorColumn() != frame.cursorColumn))
-        mismatches += "cursor position\n";
-    if (mismatches.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << count << " cells differ\n" << mismatches;
-}
 
 // A strip of made-up art, 25 rows of 280 cells: runs of one attribute with
 // block, line and letter characters, as text-mode art has them.
@@ -95,13 +44,15 @@ struct Setting {
     ColourDepth depth;
     int columns;
     int rows;
+    bool margins = false;  // left and right margins on the frame's columns
 };
 
 std::string Describe(const Setting& setting) {
     const char* depth = setting.depth == ColourDepth::TrueColour   ? "TrueColour"
                         : setting.depth == ColourDepth::Palette256 ? "Palette256"
                                                                    : "Ansi16";
-    return std::string(depth) + "_" + std::to_string(setting.columns) + "x" + std::to_string(setting.rows);
+    return std::string(depth) + "_" + std::to_string(setting.columns) + "x" + std::to_string(setting.rows) +
+           (setting.margins ? "_margins" : "");
 }
 
 std::string SettingName(const ::testing::TestParamInfo<Setting>& info) { return Describe(info.param); }
@@ -113,6 +64,11 @@ protected:
     RendererInEmulator() : screen_(GetParam().columns, GetParam().rows), renderer_(GetParam().depth) {
         screen_.UseVgaAnsiPalette();
         renderer_.SetTerminalSize(GetParam().columns, GetParam().rows);
+        if (GetParam().margins) {
+            // As the terminal host sets them.
+            screen_.Feed("\x1b[?69h\x1b[1;80s");
+            renderer_.SetFrameMargins(true);
+        }
     }
     std::string Show(const Frame& frame) {
         const std::string bytes = renderer_.Render(frame);
@@ -144,6 +100,30 @@ TEST_P(RendererInEmulator, PansBothWaysByOneAndTwoColumnsAsRowShifts) {
                   std::string::npos)
             << "pan by " << step;
         EXPECT_LT(bytes.size() * 4, repaint) << "pan by " << step;
+    }
+}
+
+TEST_P(RendererInEmulator, SweepsTheStripAndBackRightAtEveryStep) {
+    // Right to the strip's end and back, by one and by two columns, with the
+    // cursor hidden as the viewer has it.
+    constexpr int Width = 280, LastOffset = Width - FrameColumns - 1;
+    const std::vector<CellWord> strip = MadeUpStrip(Width);
+    for (int step : {1, 2}) {
+        Frame frame = ViewOf(strip, Width, 0);
+        frame.cursorShown = false;
+        Show(frame);
+        ASSERT_TRUE(Shows(frame));
+        std::vector<int> offsets;
+        for (int offset = step; offset < LastOffset; offset += step) offsets.push_back(offset);
+        offsets.push_back(LastOffset);
+        for (int offset = LastOffset - step; offset > 0; offset -= step) offsets.push_back(offset);
+        offsets.push_back(0);
+        for (int offset : offsets) {
+            frame = ViewOf(strip, Width, offset);
+            frame.cursorShown = false;
+            Show(frame);
+            ASSERT_TRUE(Shows(frame)) << "pans by " << step << ", at offset " << offset;
+        }
     }
 }
 
@@ -199,12 +179,42 @@ TEST_P(RendererInEmulator, SendsNothingForAnUnchangedFrameAndRepaintsAfterInvali
     EXPECT_TRUE(Shows(frame));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, RendererInEmulator,
-                         ::testing::Values(Setting{ColourDepth::TrueColour, 80, 25},
-                                           Setting{ColourDepth::TrueColour, 100, 30},
-                                           Setting{ColourDepth::Palette256, 80, 25},
-                                           Setting{ColourDepth::Ansi16, 80, 25}, Setting{ColourDepth::Ansi16, 90, 26}),
-                         SettingName);
+// With the adapter's blink off, bit 7 is a bright background and nothing
+// blinks; turned on again, those cells blink (SGR 5). A change of the state
+// rewrites only the cells with bit 7.
+TEST_P(RendererInEmulator, FollowsTheAdaptersBlinkState) {
+    Frame frame;
+    for (int index = 0; index < FrameColumns * FrameRows; ++index)
+        frame.cells[static_cast<std::size_t>(index)] =
+            MakeCell(static_cast<std::uint8_t>(index % 2 == 0 ? 0xDB : 'a' + index % 26),
+                     static_cast<std::uint8_t>(index % 200 == 0 ? 0x80 | (index / 16) : (index / 16) & 0x7F));
+    // A blank with bit 7: only the background shows, bright or not.
+    frame.At(24, 79) = MakeCell(' ', 0xC4);
+    const std::size_t repaint = Show(frame).size();
+    ASSERT_TRUE(Shows(frame));
+    for (bool blinking : {false, true, false}) {
+        frame.blinking = blinking;
+        const std::size_t bytes = Show(frame).size();
+        ASSERT_TRUE(Shows(frame)) << (blinking ? "blink on" : "blink off");
+        EXPECT_LT(bytes * 4, repaint) << (blinking ? "blink on" : "blink off");
+    }
+    // Every attribute with blink off, then its cells edited.
+    Show(frame);
+    for (int index = 0; index < FrameColumns * FrameRows; ++index)
+        frame.cells[static_cast<std::size_t>(index)] = MakeCell('#', static_cast<std::uint8_t>(index));
+    Show(frame);
+    ASSERT_TRUE(Shows(frame)) << "every attribute with blink off";
+    EXPECT_EQ(renderer_.Render(frame), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, RendererInEmulator,
+    ::testing::Values(Setting{ColourDepth::TrueColour, 80, 25}, Setting{ColourDepth::TrueColour, 100, 30},
+                      Setting{ColourDepth::Palette256, 80, 25}, Setting{ColourDepth::Ansi16, 80, 25},
+                      Setting{ColourDepth::Ansi16, 90, 26}, Setting{ColourDepth::TrueColour, 120, 40},
+                      Setting{ColourDepth::Palette256, 200, 60}, Setting{ColourDepth::TrueColour, 120, 40, true},
+                      Setting{ColourDepth::Palette256, 200, 60, true}, Setting{ColourDepth::Ansi16, 81, 25, true}),
+    SettingName);
 
 TEST(RendererOnSmallTerminal, DrawsTheTopLeftPartAndNothingElse) {
     VtermScreen screen(50, 12);

@@ -353,4 +353,128 @@ TEST(TerminalHost, AsksASmallTerminalFor80x25AndGivesItsSizeBackWhenGranted) {
     }
 }
 
+// Left and right margins on a terminal wider than the frame: set on the
+// frame's columns where the terminal has them, and given back on every way
+// out before the restore's own line end and wrap setting; the mode reset
+// where it was reset, full-width margins where it was set already.
+constexpr const char* MarginsSet = "\x1b[?69h\x1b[1;80s";
+
+FakeAnswers MarginModeSet() {
+    FakeAnswers answers = XtermAnswers();
+    answers.name = "margin_mode_set";
+    answers.marginMode = "\x1b[?69;1$y";
+    return answers;
+}
+
+struct MarginTerminal {
+    FakeAnswers answers;
+    const char* restore;
+};
+
+int RunFixtureViewer() {
+    execl(FIXTURE_VIEWER_PATH, FIXTURE_VIEWER_PATH, static_cast<char*>(nullptr));
+    return 127;
+}
+
+// Where the margins' restore follows their last setting, and the restore's
+// wrap setting follows that; npos when not so.
+std::size_t MarginsGivenBack(const std::string& output, const char* restore) {
+    const std::size_t set = output.rfind(MarginsSet);
+    if (set == std::string::npos) return std::string::npos;
+    const std::size_t back = output.find(restore, set);
+    if (back == std::string::npos || output.find("\x1b[?7h", back) == std::string::npos) return std::string::npos;
+    return back;
+}
+
+class MarginsOnTheWayOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(MarginsOnTheWayOut, AreGivenBackBeforeTheLineEndAndWrap) {
+    const WayOut& way = GetParam();
+    for (const MarginTerminal& c :
+         {MarginTerminal{XtermAnswers(), "\x1b[?69l"}, MarginTerminal{MarginModeSet(), "\0337\033[s\0338"}}) {
+        SCOPED_TRACE(c.answers.name);
+        PtyTerminal terminal(120, 40, c.answers, Xterm, RunFixtureViewer);
+        ASSERT_TRUE(terminal.ReadUntil("0123456789"));
+        const std::size_t set = terminal.Output().find(MarginsSet);
+        ASSERT_NE(set, std::string::npos) << "no margins set";
+        EXPECT_LT(set, terminal.Output().find(FrameEnd)) << "margins set after the first frame";
+        if (way.signal != 0)
+            kill(terminal.Pid(), way.signal);
+        else
+            terminal.Type(way.key);
+        ASSERT_NE(terminal.WaitForExit(), -1);
+        const std::string& output = terminal.Output();
+        const std::size_t back = MarginsGivenBack(output, c.restore);
+        ASSERT_NE(back, std::string::npos) << "the margins are not given back";
+        // The emergency restore's line end comes after them.
+        if (way.signal != 0) {
+            EXPECT_NE(output.find("\r\n", back), std::string::npos);
+        }
+        EXPECT_TRUE(SameSettings(terminal.Settings(), DefaultPtySettings()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MarginsOnTheWayOut,
+                         ::testing::Values(WayOut{"esc", 0, "\x1b", true}, WayOut{"ctrl_break", 0, "\x03", false},
+                                           WayOut{"sigterm", SIGTERM, "", false}, WayOut{"crash", SIGSEGV, "", false}),
+                         [](const ::testing::TestParamInfo<WayOut>& info) { return info.param.name; });
+
+TEST(Margins, AreTakenOffForASuspendAndSetAgainOnResume) {
+    PtyTerminal terminal(120, 40, XtermAnswers(), Xterm, RunFixtureViewer);
+    ASSERT_TRUE(terminal.ReadUntil("0123456789"));
+    const std::size_t set = terminal.Output().find(MarginsSet);
+    ASSERT_NE(set, std::string::npos);
+    terminal.Type("\x1a");
+    ASSERT_TRUE(terminal.ReadUntil("\x1b[?69l", 10000, set));
+    const std::size_t off = terminal.Output().find("\x1b[?69l", set);
+    // Continued (a process group without a shell is not stopped at all).
+    kill(terminal.Pid(), SIGCONT);
+    ASSERT_TRUE(terminal.ReadUntil(MarginsSet, 10000, off));
+    terminal.Type("\x1b");
+    ASSERT_EQ(terminal.WaitForExit(), 0);
+    EXPECT_NE(MarginsGivenBack(terminal.Output(), "\x1b[?69l"), std::string::npos);
+}
+
+TEST(Margins, FollowTheSizeAndAreNeverSetAt80ColumnsOrWithoutTheMode) {
+    {
+        SCOPED_TRACE("xterm, resized");
+        PtyTerminal terminal(80, 25, XtermAnswers(), Xterm, RunFixtureViewer);
+        ASSERT_TRUE(terminal.ReadUntil("0123456789"));
+        EXPECT_EQ(terminal.Output().find("\x1b[?69h"), std::string::npos) << "margins at 80 columns";
+        std::size_t from = terminal.Output().size();
+        terminal.Resize(120, 40);
+        kill(terminal.Pid(), SIGWINCH);
+        ASSERT_TRUE(terminal.ReadUntil(MarginsSet, 10000, from));
+        // Too small for the screen (the notice is centred on all columns):
+        // given back; wider again: set again.
+        from = terminal.Output().size();
+        terminal.Resize(120, 20);
+        kill(terminal.Pid(), SIGWINCH);
+        ASSERT_TRUE(terminal.ReadUntil("\x1b[?69l", 10000, from));
+        ASSERT_TRUE(terminal.ReadUntil("Terminal too small", 10000, from));
+        EXPECT_LT(terminal.Output().find("\x1b[?69l", from), terminal.Output().find("Terminal too small", from));
+        from = terminal.Output().size();
+        terminal.Resize(200, 60);
+        kill(terminal.Pid(), SIGWINCH);
+        ASSERT_TRUE(terminal.ReadUntil(MarginsSet, 10000, from));
+        from = terminal.Output().size();
+        terminal.Resize(80, 25);
+        kill(terminal.Pid(), SIGWINCH);
+        ASSERT_TRUE(terminal.ReadUntil("\x1b[?69l", 10000, from));
+        ASSERT_TRUE(terminal.ReadUntil(FrameEnd, 10000, from));
+        terminal.Type("\x1b");
+        ASSERT_EQ(terminal.WaitForExit(), 0);
+        EXPECT_EQ(terminal.Output().find(MarginsSet, from), std::string::npos);
+    }
+    for (const FakeAnswers& answers : {TmuxAnswers(), DeviceAttributesOnly()}) {
+        SCOPED_TRACE(answers.name);
+        PtyTerminal terminal(120, 40, answers, Xterm, RunFixtureViewer);
+        ASSERT_TRUE(terminal.ReadUntil("0123456789"));
+        terminal.Type("\x1b");
+        ASSERT_EQ(terminal.WaitForExit(), 0);
+        EXPECT_EQ(terminal.Output().find("\x1b[?69h"), std::string::npos);
+        EXPECT_EQ(terminal.Output().find("\x1b[?69l"), std::string::npos);
+    }
+}
+
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 // The replies in the order the queries go out.
 std::string Replies(const FakeAnswers& answers) {
     return answers.firstCursorReport + answers.secondCursorReport + answers.directColour + answers.capabilities +
-           answers.palette + answers.deviceAttributes;
+           answers.palette + answers.marginMode + answers.deviceAttributes;
 }
 
 struct ProbeCase {
@@ -28,6 +28,7 @@ struct ProbeCase {
     std::optional<int> width;
     bool directColour;
     bool paletteRead;
+    int marginMode = 0;
 };
 
 void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.answers.name; }
@@ -55,6 +56,7 @@ TEST_P(ProbeReplies, AreReadWholeSplitAndAmongKeys) {
         EXPECT_EQ(answers.testCharacterWidth, c.width);
         EXPECT_EQ(answers.directColour, c.directColour);
         EXPECT_EQ(answers.PaletteRead(), c.paletteRead);
+        EXPECT_EQ(answers.leftRightMarginMode, c.marginMode);
         EXPECT_EQ(keys, "");
     }
     // Keys typed before, between and after the replies stay, in order; a key
@@ -84,14 +86,32 @@ FakeAnswers With256ColourDecrqss() {
     return answers;
 }
 
+// A terminal whose left and right margin mode is set already, and one that
+// does not know the mode.
+FakeAnswers WithMarginModeSet() {
+    FakeAnswers answers = TmuxAnswers();
+    answers.name = "margin_mode_set";
+    answers.marginMode = "\x1b[?69;1$y";
+    return answers;
+}
+
+FakeAnswers WithMarginModeUnknown() {
+    FakeAnswers answers = TmuxAnswers();
+    answers.name = "margin_mode_unknown";
+    answers.marginMode = "\x1b[?69;0$y";
+    return answers;
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, ProbeReplies,
-                         ::testing::Values(ProbeCase{XtermAnswers(), true, 1, true, true},
-                                           ProbeCase{XtermNotUtf8Answers(), true, 2, true, true},
+                         ::testing::Values(ProbeCase{XtermAnswers(), true, 1, true, true, 2},
+                                           ProbeCase{XtermNotUtf8Answers(), true, 2, true, true, 2},
                                            ProbeCase{TmuxAnswers(), true, 1, false, false},
                                            ProbeCase{WithCapabilities(), true, 1, true, false},
-                                           ProbeCase{With256ColourDecrqss(), true, 1, false, true},
+                                           ProbeCase{With256ColourDecrqss(), true, 1, false, true, 2},
                                            ProbeCase{DeviceAttributesOnly(), true, std::nullopt, false, false},
-                                           ProbeCase{NoAnswers(), false, std::nullopt, false, false}),
+                                           ProbeCase{NoAnswers(), false, std::nullopt, false, false},
+                                           ProbeCase{WithMarginModeSet(), true, 1, false, false, 1},
+                                           ProbeCase{WithMarginModeUnknown(), true, 1, false, false, 0}),
                          [](const ::testing::TestParamInfo<ProbeCase>& info) { return info.param.answers.name; });
 
 TEST(ProbeReplies, KeepsAnOverlongOrUnfinishedStringAsKeys) {
@@ -112,6 +132,8 @@ TEST(ProbeQueries, EndWithTheDeviceAttributesRequestAndLeaveStringsOutWhereAsked
     EXPECT_TRUE(all.ends_with("\x1b[c"));
     EXPECT_TRUE(plain.ends_with("\x1b[c"));
     EXPECT_NE(all.find("\x1b]4;0;?"), std::string::npos);
+    EXPECT_NE(all.find("\x1b[?69$p"), std::string::npos);
+    EXPECT_EQ(plain.find("\x1b[?69$p"), std::string::npos);
     EXPECT_EQ(plain.find("\x1bP"), std::string::npos);
     EXPECT_EQ(plain.find("\x1b]"), std::string::npos);
 }

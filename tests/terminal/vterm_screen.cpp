@@ -2,13 +2,24 @@
 
 #include <vterm.h>
 
+#include <sstream>
+
 #include "palette/vga_palette.h"
+#include "terminal/colour_approximation.h"
+#include "terminal/cp437_glyphs.h"
 
 namespace {
 
 std::uint32_t ToRgb(VTermScreen* screen, VTermColor colour) {
     vterm_screen_convert_color_to_rgb(screen, &colour);
     return static_cast<std::uint32_t>(colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue);
+}
+
+// In 256 colours the palette entry counts (the emulator's cube is not
+// xterm's); otherwise the colour as the terminal shows it.
+bool SameColour(std::uint32_t seen, int seenEntry, int vga, terminal::ColourDepth depth) {
+    if (depth == terminal::ColourDepth::Palette256) return seenEntry == terminal::Nearest256Colour(vga);
+    return seen == palette::Vga[static_cast<std::size_t>(vga)];
 }
 
 }  // namespace
@@ -72,4 +83,47 @@ int VtermScreen::CursorColumn() const {
     VTermPos position;
     vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
     return position.col;
+}
+
+std::string CellMismatch(const VtermScreen& screen, int row, int column, const terminal::Frame& frame,
+                         terminal::ColourDepth depth) {
+    const SeenCell seen = screen.Cell(row, column);
+    std::ostringstream why;
+    if (row >= terminal::FrameRows || column >= terminal::FrameColumns) {
+        if (seen.character != 0 && seen.character != U' ') why << "character outside the screen ";
+        if (!seen.defaultBackground) why << "coloured background outside the screen ";
+    } else {
+        const terminal::CellWord cell = frame.At(row, column);
+        const std::uint8_t attribute = terminal::AttributeOf(cell);
+        const char32_t wanted = terminal::Cp437CodePoint(terminal::CharacterOf(cell));
+        // No foreground or blink shows on a blank.
+        const bool blank = terminal::BlankCharacter(terminal::CharacterOf(cell));
+        if (seen.character != wanted && !(blank && seen.character == 0)) why << "character ";
+        if (!blank && !SameColour(seen.foreground, seen.foregroundEntry, attribute & 0x0F, depth)) why << "foreground ";
+        // Bit 7 blinks, or with the adapter's blink off brightens the background.
+        const int background = frame.blinking ? (attribute >> 4) & 0x07 : attribute >> 4;
+        if (seen.defaultBackground || !SameColour(seen.background, seen.backgroundEntry, background, depth))
+            why << "background ";
+        if (!blank && seen.blink != (frame.blinking && (attribute & 0x80) != 0)) why << "blink ";
+    }
+    if (why.str().empty()) return "";
+    std::ostringstream where;
+    where << "(" << row << "," << column << "): " << why.str() << "\n";
+    return where.str();
+}
+
+::testing::AssertionResult ShowsFrame(const VtermScreen& screen, const terminal::Frame& frame,
+                                      terminal::ColourDepth depth) {
+    std::string mismatches;
+    int count = 0;
+    for (int row = 0; row < screen.Rows(); ++row)
+        for (int column = 0; column < screen.Columns(); ++column) {
+            const std::string mismatch = CellMismatch(screen, row, column, frame, depth);
+            if (!mismatch.empty() && ++count <= 8) mismatches += mismatch;
+        }
+    if (frame.cursorShown != screen.CursorVisible()) mismatches += "cursor visibility\n";
+    if (frame.cursorShown && (screen.CursorRow() != frame.cursorRow || screen.CursorColumn() != frame.cursorColumn))
+        mismatches += "cursor position\n";
+    if (mismatches.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << count << " cells differ\n" << mismatches;
 }

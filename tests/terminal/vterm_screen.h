@@ -1,9 +1,15 @@
 // A real terminal emulator (libvterm) that the renderer's output is fed
-// into, and what it then shows in each cell.
+// into, what it then shows in each cell, and whether that is a frame.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "terminal/colour_depth.h"
+#include "terminal/frame.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -44,3 +50,14 @@ private:
     int columns_, rows_;
     bool cursorVisible_ = true;
 };
+
+// Why the emulator's cell differs from the frame's ("" when it does not):
+// inside the 80x25 screen the character, colours and blink as the colour
+// depth shows them; outside it nothing but blanks in the terminal's own
+// colours.
+std::string CellMismatch(const VtermScreen& screen, int row, int column, const terminal::Frame& frame,
+                         terminal::ColourDepth depth);
+// Every cell of the emulator and its cursor against the frame; the first
+// mismatches listed.
+::testing::AssertionResult ShowsFrame(const VtermScreen& screen, const terminal::Frame& frame,
+                                      terminal::ColourDepth depth);

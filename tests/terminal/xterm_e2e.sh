@@ -98,6 +98,28 @@ size_refused)
   [ "$(echo "$colours" | wc -l)" -eq 1 ] && echo "$colours" | grep -qi '#FFFFFF' ||
     fail "the rows below the credit line are not the theme's: $(echo "$colours" | head -3)"
   ;;
+margins_pan)
+  # A 120x40 xterm has left and right margins: they are set on the first 80
+  # columns, so panning both ways leaves the 40 columns beyond in the
+  # theme's white, while the screen shows the fixture on VGA blue.
+  xterm_run C.UTF-8 -bg white -fg black -geometry 120x40
+  content before "40 120"
+  sleep 0.5
+  xdotool mousemove 100 100
+  for _ in 1 2 3 4 5 6 7 8; do xdotool key Right; sleep 0.05; done
+  for _ in 1 2 3; do xdotool key Left; sleep 0.05; done
+  sleep 0.5
+  import -window root "$work/screen.png"
+  colours=$(convert "$work/screen.png" -crop 200x300+500+10 -unique-colors txt:- | tail -n +2)
+  [ "$(echo "$colours" | wc -l)" -eq 1 ] && echo "$colours" | grep -qi '#FFFFFF' ||
+    fail "the columns past 80 are not the theme's: $(echo "$colours" | head -3)"
+  convert "$work/screen.png" -crop 400x300+10+40 -unique-colors txt:- | grep -qi '#0000AA' ||
+    fail "the screen is not on VGA blue"
+  press_escape
+  wait_until "the exit" test -s "$work/after"
+  content status 0
+  content after "40 120"
+  ;;
 not_utf8)
   # xterm started with LANG=C: one line on standard error, status 1.
   xterm_run C -xrm 'XTerm*allowWindowOps: true'

@@ -9,6 +9,7 @@
 #include "model/machine.h"
 #include "palette/vga_palette.h"
 #include "platform/pc_addresses.h"
+#include "platform/pc_services.h"
 #include "programs/strip280/strip280.h"
 #include "web/host/screen_painter.h"
 #include "web/host/vga_font.h"
@@ -132,6 +133,50 @@ TEST(ScreenPainter, BlinkPhasesRepaintTheCursorAndBlinkingCellsOnly) {
     painter.Paint(machine);
     EXPECT_EQ(RepaintedCells(painter), 2);
     EXPECT_EQ(PixelAt(painter, 1 * 8, 1 * 16), Rgba(15));
+}
+
+void SetBlinking(model::Machine& machine, bool on) {
+    pc::Registers regs;
+    regs.ax = pc::Ax(pc::video::Palette, pc::video::ToggleBlink);
+    regs.bx = on ? pc::video::BlinkOn : pc::video::BlinkOff;
+    machine.Interrupt(pc::VideoService, regs);
+}
+
+// With the adapter's blink off, bit 7 is the background's intensity: 16
+// background colours, nothing blinks, the blink phases repaint nothing.
+// Turned on again, the same cells blink. Each change repaints only them.
+TEST(ScreenPainter, FollowsTheAdaptersBlinkState) {
+    model::Machine machine;
+    PutCell(machine, 4, 5, 0x01, 0xF4);  // blank glyph: red on white, or on grey while blinking
+    PutCell(machine, 6, 7, 0x00, 0x9E);  // yellow on bright blue, or blinking on blue
+    SetCursor(machine, 0, 0, 0x20, 0x00);
+    SetBlinking(machine, false);
+    ScreenPainter painter;
+    painter.Paint(machine);
+    EXPECT_EQ(PixelAt(painter, 5 * 8, 4 * 16), Rgba(15));
+    EXPECT_EQ(PixelAt(painter, 7 * 8 + 1, 6 * 16), Rgba(9));  // a dot clear in 10100101b
+    EXPECT_EQ(PixelAt(painter, 7 * 8, 6 * 16), Rgba(14));
+    EXPECT_FALSE(painter.Blinks());
+    painter.SetBlinkPhases(true, false);
+    painter.Paint(machine);
+    EXPECT_EQ(RepaintedCells(painter), 0);
+    EXPECT_EQ(PixelAt(painter, 7 * 8, 6 * 16), Rgba(14));
+
+    SetBlinking(machine, true);
+    painter.Paint(machine);
+    EXPECT_EQ(RepaintedCells(painter), 2);
+    EXPECT_TRUE(painter.Blinks());
+    EXPECT_EQ(PixelAt(painter, 5 * 8, 4 * 16), Rgba(7));
+    EXPECT_EQ(PixelAt(painter, 7 * 8, 6 * 16), Rgba(1));  // in the off phase: the background only
+    painter.SetBlinkPhases(true, true);
+    painter.Paint(machine);
+    EXPECT_EQ(RepaintedCells(painter), 2);
+    EXPECT_EQ(PixelAt(painter, 7 * 8, 6 * 16), Rgba(14));
+
+    SetBlinking(machine, false);
+    painter.Paint(machine);
+    EXPECT_EQ(RepaintedCells(painter), 2);
+    EXPECT_EQ(PixelAt(painter, 7 * 8 + 1, 6 * 16), Rgba(9));
 }
 
 // A page that acts at each of the program's waits for input.

@@ -45,6 +45,7 @@ void ScreenPainter::Paint(const model::Machine& machine) {
     const int cursorAt = cursorShown_ && cursorOn_ ? address : -1;
 
     const std::uint16_t segment = machine.DisplayedSegment();
+    const bool blinking = machine.Blinking();
     blinkingCells_ = 0;
     for (int row = 0; row < ScreenRows; ++row) {
         for (int column = 0; column < ScreenColumns; ++column) {
@@ -52,9 +53,11 @@ void ScreenPainter::Paint(const model::Machine& machine) {
             Drawn wanted;
             wanted.cell = machine.Word(segment, static_cast<std::uint16_t>(2 * index));
             wanted.valid = true;
-            if ((wanted.cell & 0x8000) != 0) {
+            if ((wanted.cell & 0x8000) != 0 && blinking) {
                 ++blinkingCells_;
                 wanted.blinkOn = charactersOn_;
+            } else if ((wanted.cell & 0x8000) != 0) {
+                wanted.brightBackground = true;
             }
             if (index == cursorAt) {
                 wanted.cursorFirst = static_cast<std::int8_t>(first);
@@ -74,8 +77,9 @@ void ScreenPainter::DrawCell(int row, int column, const Drawn& wanted) {
     const std::uint8_t character = wanted.cell & 0xFF;
     const std::uint8_t attribute = wanted.cell >> 8;
     const std::uint32_t foreground = Rgba(palette::Vga[attribute & 0x0F]);
-    // Bit 7 is blink, not a bright background: the background has 8 colours.
-    const std::uint32_t background = Rgba(palette::Vga[(attribute >> 4) & 0x07]);
+    // Bit 7 is blink, and the background has 8 colours, unless the
+    // adapter's blink is off.
+    const std::uint32_t background = Rgba(palette::Vga[(attribute >> 4) & (wanted.brightBackground ? 0x0F : 0x07)]);
     const std::uint8_t* glyph = &VgaFont[character * CellHeight];
     for (int line = 0; line < CellHeight; ++line) {
         std::uint8_t bits = wanted.blinkOn ? glyph[line] : 0;

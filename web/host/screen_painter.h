@@ -1,7 +1,8 @@
 // The modelled PC's displayed text screen as a VGA shows it: 80 x 25 cells of
 // 8 x 16 pixels in the VGA palette, the hardware cursor where the CRTC puts
 // it and as tall as its scan lines, characters with the blink bit and the
-// cursor in their current blink phase. Keeps the picture as RGBA pixels and
+// cursor in their current blink phase (or, while the adapter's blink is
+// off, the blink bit as a bright background). Keeps the picture as RGBA pixels and
 // repaints only the cells that changed since the last paint.
 #pragma once
 
@@ -43,7 +44,7 @@ public:
     const std::array<RowSpan, ScreenRows>& Repainted() const { return repainted_; }
     bool AnythingRepainted() const;
     // Whether the picture changes with a blink phase: a cursor shows, or a
-    // cell has the blink bit.
+    // cell has the blink bit while the adapter blinks.
     bool Blinks() const { return cursorShown_ || blinkingCells_ > 0; }
 
 private:
@@ -52,6 +53,7 @@ private:
         std::int8_t cursorFirst = -1;  // cursor scan lines drawn in the cell, -1 none
         std::int8_t cursorLast = -1;
         bool blinkOn = true;
+        bool brightBackground = false;  // bit 7 as background intensity: blink is off
         bool valid = false;
         bool operator==(const Drawn&) const = default;
     };
