@@ -70,7 +70,8 @@ int main() {
                 if (!std::filesystem::exists(path)) continue;
                 const std::string bytes = Slurp(path);
                 sizes += std::string(sizes.empty() ? "" : ", ") + output + " " + std::to_string(bytes.size());
-                if (std::string(output) == "made.html") sizes += " (" + std::to_string(Compressed(bytes)) + " compressed)";
+                if (std::string(output) == "made.html")
+                    sizes += " (" + std::to_string(Compressed(bytes)) + " compressed)";
             }
             if (run.status != 0) sizes += " [" + run.err.substr(0, run.err.find('\n')) + "]";
             std::printf("%-6d %-9s %6d %8.3f %9ld  %s\n", pages, std::string(target).size() > 8 ? "all" : target,

@@ -8,8 +8,8 @@ int main() {
     const std::uint8_t* counted = kit::ProgramName(kit::Storage);
     for (int i = 0; i < counted[0]; ++i) {
         const char c = static_cast<char>(counted[1 + i]);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == '-';
+        const bool plain =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         name[i] = plain ? c : '?';
     }
     return terminal::RunInTerminal(name, [] { kit::KitMain(); });

@@ -94,7 +94,7 @@ TEST(ArtShape, PadsNarrowAndShortArtAndChoosesRowsOfTallArt) {
         std::optional<int> firstRow;
         int paddingLines, lossLines;
     } cases[] = {
-        {80, 25, {}, 0, 0}, {80, 2, {}, 1, 0}, {40, 25, {}, 1, 0}, {10, 3, {}, 2, 0},
+        {80, 25, {}, 0, 0}, {80, 2, {}, 1, 0},  {40, 25, {}, 1, 0},  {10, 3, {}, 2, 0},
         {80, 40, {}, 0, 1}, {80, 40, 16, 0, 1}, {200, 25, {}, 0, 0}, {300, 30, 3, 0, 1},
     };
     for (const Case& c : cases) {
@@ -176,16 +176,16 @@ TEST(MakeProgram, CreditLineFromSauceOrTextWithinItsLimits) {
     EXPECT_EQ(art::CreditOfText("caf\u00e9 \u2591"), "caf\x82 \xB0");
     EXPECT_EQ(art::CreditOfText(std::string(79, 'x')).size(), 79u);
     for (const std::string& bad : {std::string(80, 'x'), std::string("bell\a"), std::string("new\nline"),
-                                  std::string("\u2022"), std::string("\u25D8"), std::string("\u2192"),
-                                  std::string("\u266A"), std::string("\u0100"), std::string("\xff\xfe")})
+                                   std::string("\u2022"), std::string("\u25D8"), std::string("\u2192"),
+                                   std::string("\u266A"), std::string("\u0100"), std::string("\xff\xfe")})
         EXPECT_THROW(art::CreditOfText(bad), art::UsageError) << art::Printable(bad);
 }
 
 TEST_F(MakeCommand, BadCommandLinesWriteNothing) {
     Spit(*this / "a.ans", "hello");
     const std::vector<std::vector<std::string>> lines = {
-        {"make", "a.ans"},                                           // no name
-        {"make", "--name", "a", "--out", "out"},                     // no art
+        {"make", "a.ans"},                        // no name
+        {"make", "--name", "a", "--out", "out"},  // no art
         {"make", "a.ans", "--name", "", "--out", "out"},
         {"make", "a.ans", "--name", "ninechars", "--out", "out"},
         {"make", "a.ans", "--name", "a.b", "--out", "out"},
@@ -221,7 +221,8 @@ TEST_F(MakeCommand, StrictRefusesAnyLossAndPaddingIsNone) {
     EXPECT_EQ(made.result.status, 0) << made.result.err;
     EXPECT_NE(made.result.err.find("rows 3 to 25 are padded"), std::string::npos) << made.result.err;
     EXPECT_EQ(made.names, (std::vector<std::string>{"SHORT.COM", "short", "short.html", "short.png"}));
-    EXPECT_NE(std::filesystem::status(*this / "out/short").permissions() & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+    EXPECT_NE(std::filesystem::status(*this / "out/short").permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none);
 }
 
 TEST_F(MakeCommand, EachKitsLimitRefusesItsTargetOnlyAndNamesItInColumns) {
@@ -229,8 +230,9 @@ TEST_F(MakeCommand, EachKitsLimitRefusesItsTargetOnlyAndNamesItInColumns) {
     Spit(*this / "wide.xb", art::ExportArtFile(Numbered(400, 25), {}, "wide.xb"));
     Made made = Run({"make", "wide.xb", "--name", "wide", "--out", "out"});
     EXPECT_EQ(made.result.status, 1);
-    EXPECT_NE(made.result.err.find("WIDE.COM: the art is 400 columns (5 pages); this program holds at most 320 columns"),
-              std::string::npos)
+    EXPECT_NE(
+        made.result.err.find("WIDE.COM: the art is 400 columns (5 pages); this program holds at most 320 columns"),
+        std::string::npos)
         << made.result.err;
     EXPECT_EQ(made.names, (std::vector<std::string>{"wide", "wide.html", "wide.png"}));
 

@@ -47,7 +47,8 @@ CellGrid Pattern(int width, int height, int seed, bool bit7) {
         for (int column = 0; column < width; ++column) {
             std::uint8_t attribute = static_cast<std::uint8_t>((row * 5 + column + seed) % 0x80);
             if (bit7 && (row + column) % 5 == 0) attribute |= Blink;
-            grid.At(row, column) = Cell{static_cast<std::uint8_t>(0x20 + (row * 7 + column * 3 + seed) % 0xDF), attribute};
+            grid.At(row, column) =
+                Cell{static_cast<std::uint8_t>(0x20 + (row * 7 + column * 3 + seed) % 0xDF), attribute};
         }
     return grid;
 }
@@ -97,27 +98,58 @@ struct ArtCase {
 std::vector<ArtCase> Cases() {
     std::vector<ArtCase> cases;
     const CellGrid short80 = Pattern(80, 2, 1, false);
-    cases.push_back({"short", "short.ans", art::ExportArtFile(short80, {"Short", "Someone", "", "20260101"}, "x.ans"),
-                     {}, Shown(short80, 0), 1, false, "rows 3 to 25 are padded with blanks"});
+    cases.push_back({"short",
+                     "short.ans",
+                     art::ExportArtFile(short80, {"Short", "Someone", "", "20260101"}, "x.ans"),
+                     {},
+                     Shown(short80, 0),
+                     1,
+                     false,
+                     "rows 3 to 25 are padded with blanks"});
     const CellGrid tall = Pattern(80, 40, 2, false);
-    cases.push_back({"tall", "tall.bin", art::ExportArtFile(tall, {}, "x.bin"), {"--rows", "10"}, Shown(tall, 9), 1,
-                     false, "rows 10 to 34 are kept, rows 1 to 9 and rows 35 to 40 left out"});
+    cases.push_back({"tall",
+                     "tall.bin",
+                     art::ExportArtFile(tall, {}, "x.bin"),
+                     {"--rows", "10"},
+                     Shown(tall, 9),
+                     1,
+                     false,
+                     "rows 10 to 34 are kept, rows 1 to 9 and rows 35 to 40 left out"});
     const CellGrid narrow = Pattern(40, 25, 3, false);
-    cases.push_back({"narrow", "narrow.ans", art::ExportArtFile(narrow, {}, "x.ans"), {}, Shown(narrow, 0), 1, false,
+    cases.push_back({"narrow",
+                     "narrow.ans",
+                     art::ExportArtFile(narrow, {}, "x.ans"),
+                     {},
+                     Shown(narrow, 0),
+                     1,
+                     false,
                      "columns 41 to 80 are padded with blanks"});
     const CellGrid wide = Pattern(200, 25, 4, false);
-    cases.push_back({"wide", "wide.ans", art::ExportArtFile(wide, {}, "x.ans"), {"--pan-step", "7"}, Shown(wide, 0), 7,
-                     false, ""});
+    cases.push_back(
+        {"wide", "wide.ans", art::ExportArtFile(wide, {}, "x.ans"), {"--pan-step", "7"}, Shown(wide, 0), 7, false, ""});
     const CellGrid bin = Pattern(160, 25, 5, false);
     cases.push_back({"bin", "wide.bin", art::ExportArtFile(bin, {}, "x.bin"), {}, Shown(bin, 0), 1, false, ""});
     const CellGrid xbin = Pattern(120, 30, 6, false);
-    cases.push_back({"xb", "art.xb", XBinWithOwnPalette(xbin), {"--rows", "6"}, Shown(xbin, 5), 1, false,
+    cases.push_back({"xb",
+                     "art.xb",
+                     XBinWithOwnPalette(xbin),
+                     {"--rows", "6"},
+                     Shown(xbin, 5),
+                     1,
+                     false,
                      "own palette is replaced by the VGA palette"});
     const art::Strip list = art::LoadStrip(ART_PROGRAMS_DIR "/strip240/art/strip.txt");
-    cases.push_back({"list", ART_PROGRAMS_DIR "/strip240/art/strip.txt", "", {}, art::ComposeStrip(list), 1, false, ""});
+    cases.push_back(
+        {"list", ART_PROGRAMS_DIR "/strip240/art/strip.txt", "", {}, art::ComposeStrip(list), 1, false, ""});
     const CellGrid ice = Pattern(80, 25, 7, true);
-    cases.push_back({"ice", "ice.bin", BinWithFlags(ice, art::SauceIceColours | art::SauceLetterSpacing8), {},
-                     Shown(ice, 0), 1, true, ""});
+    cases.push_back({"ice",
+                     "ice.bin",
+                     BinWithFlags(ice, art::SauceIceColours | art::SauceLetterSpacing8),
+                     {},
+                     Shown(ice, 0),
+                     1,
+                     true,
+                     ""});
     const CellGrid blink = Pattern(100, 25, 8, true);
     cases.push_back({"blink", "blink.ans", art::ExportArtFile(blink, {}, "x.ans"), {}, Shown(blink, 0), 1, false, ""});
     return cases;
@@ -244,7 +276,8 @@ TEST_F(MadePrograms, EachArtMadeToEveryTargetShowsItsCells) {
         EXPECT_EQ(program.iceColours, c.ice);
         EXPECT_EQ(program.pageColumns.size(), static_cast<std::size_t>((c.strip.width + 79) / 80));
         ExpectSameProgram(BlockOfFile(out / c.name), program);
-        const std::vector<std::uint8_t> pageBlock = art::PageBlockBytes(Slurp(out / (std::string(c.name) + ".html")), c.name);
+        const std::vector<std::uint8_t> pageBlock =
+            art::PageBlockBytes(Slurp(out / (std::string(c.name) + ".html")), c.name);
         ExpectSameProgram(art::DecodeKitBlock(pageBlock, c.name), program);
 
         // The DOS program on an emulated CPU, at several offsets, and its exit screen.
@@ -257,18 +290,19 @@ TEST_F(MadePrograms, EachArtMadeToEveryTargetShowsItsCells) {
             EXPECT_EQ(seen, ViewBytes(c.strip, offset))
                 << "offset " << offset << ", first difference " << FirstDifference(ViewBytes(c.strip, offset), seen);
         }
-        const scenario::Outcome ended = scenario::Run({}, {scenario::Keys({scenario::key::Esc})}, dostest::ComRunner(com));
+        const scenario::Outcome ended =
+            scenario::Run({}, {scenario::Keys({scenario::key::Esc})}, dostest::ComRunner(com));
         EXPECT_EQ(ended.exitCode, 0);
         for (std::size_t i = 0; i < program.credit.size(); ++i)
-            EXPECT_EQ(ended.ColourCell(0, static_cast<int>(i)), (0x08 << 8) | static_cast<std::uint8_t>(program.credit[i]));
+            EXPECT_EQ(ended.ColourCell(0, static_cast<int>(i)),
+                      (0x08 << 8) | static_cast<std::uint8_t>(program.credit[i]));
 
         // The terminal program in a pseudo-terminal, at the start and at the right end.
         const std::string terminalProgram = (out / c.name).string();
-        PtyTerminal terminal(80, 25, XtermAnswers(), {{"STRIP_COLOUR", "24bit"}, {"TERM", "xterm-256color"}},
-                             [&] {
-                                 ::execl(terminalProgram.c_str(), terminalProgram.c_str(), nullptr);
-                                 return 127;
-                             });
+        PtyTerminal terminal(80, 25, XtermAnswers(), {{"STRIP_COLOUR", "24bit"}, {"TERM", "xterm-256color"}}, [&] {
+            ::execl(terminalProgram.c_str(), terminalProgram.c_str(), nullptr);
+            return 127;
+        });
         ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
         {
             VtermScreen screen(80, 25);
@@ -309,11 +343,12 @@ TEST_F(MadePrograms, EachArtMadeToEveryTargetShowsItsCells) {
 // same screens as strip280 at every offset it reaches, and column 279 in
 // view at offset 200.
 TEST_F(MadePrograms, Strip280MadeAgainGivesItsScreensAndItsLastColumn) {
-    ASSERT_EQ(art_test::RunTool(ARTC_PATH, {"export-strip", ART_PROGRAMS_DIR "/strip280/art/strip.txt", "s280.xb"},
-                                Folder())
-                  .status,
-              0);
-    const std::string credit(reinterpret_cast<const char*>(Strip280Config.creditLine + 1), Strip280Config.creditLine[0]);
+    ASSERT_EQ(
+        art_test::RunTool(ARTC_PATH, {"export-strip", ART_PROGRAMS_DIR "/strip280/art/strip.txt", "s280.xb"}, Folder())
+            .status,
+        0);
+    const std::string credit(reinterpret_cast<const char*>(Strip280Config.creditLine + 1),
+                             Strip280Config.creditLine[0]);
     const art_test::ToolResult made = art_test::RunTool(
         ARTC_PATH, {"make", "s280.xb", "--name", "again", "--credit", credit, "--out", "out"}, Folder());
     ASSERT_EQ(made.status, 0) << made.err;
@@ -334,8 +369,8 @@ TEST_F(MadePrograms, Strip280MadeAgainGivesItsScreensAndItsLastColumn) {
             const scenario::Outcome shipped = scenario::Run({}, script, scenario::NativeRunner(Strip280Config));
             ASSERT_EQ(seen.colourText, shipped.colourText) << "offset " << presses;
         } else {
-            const scenario::Outcome at199 =
-                scenario::Run({}, scenario::OneByOne(scenario::key::Right, 199), scenario::NativeRunner(Strip280Config));
+            const scenario::Outcome at199 = scenario::Run({}, scenario::OneByOne(scenario::key::Right, 199),
+                                                          scenario::NativeRunner(Strip280Config));
             for (int row = 0; row < 25; ++row) {
                 // The view at 200: strip columns 200 to 279, the last one strip280 never shows.
                 EXPECT_EQ(seen.ColourCell(row, 78), at199.ColourCell(row, 79));

@@ -61,13 +61,10 @@ ShapedArt ShapeArt(const ImportedArt& art, std::optional<int> firstRow, const st
 
     if (art.ownFont) shaped.losses.push_back("the XBin file's own font is replaced by the VGA font");
     if (art.ownPalette) shaped.losses.push_back("the XBin file's own palette is replaced by the VGA palette");
-    if (art.nineDots)
-        shaped.losses.push_back("the SAUCE record asks for nine-dot letters; they are not kept");
-    if (art.legacyAspect)
-        shaped.losses.push_back("the SAUCE record asks for the legacy aspect ratio; it is not kept");
+    if (art.nineDots) shaped.losses.push_back("the SAUCE record asks for nine-dot letters; they are not kept");
+    if (art.legacyAspect) shaped.losses.push_back("the SAUCE record asks for the legacy aspect ratio; it is not kept");
     if (const auto sauce = DecodeSauce(fileBytes); sauce && !VgaFontName(sauce->font))
-        shaped.losses.push_back("the SAUCE record names the font '" + sauce->font +
-                                "'; the VGA font is used instead");
+        shaped.losses.push_back("the SAUCE record names the font '" + sauce->font + "'; the VGA font is used instead");
     return shaped;
 }
 

@@ -15,9 +15,9 @@
 namespace art {
 
 struct ShapedArt {
-    CellGrid cells;                     // 25 rows, at least 80 columns
-    std::vector<std::string> padding;   // said, no loss
-    std::vector<std::string> losses;    // what is left out or not followed
+    CellGrid cells;                    // 25 rows, at least 80 columns
+    std::vector<std::string> padding;  // said, no loss
+    std::vector<std::string> losses;   // what is left out or not followed
 };
 
 // The highest first row (1-based) art of this many rows can start from.

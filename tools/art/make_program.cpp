@@ -36,7 +36,9 @@ namespace {
 // block is a few megabytes.
 constexpr std::size_t MaxKitBytes = 64u << 20;
 
-bool Forbidden(std::uint8_t byte) { return byte == 0x07 || byte == 0x08 || byte == 0x0A || byte == 0x0D || byte == 0x1A; }
+bool Forbidden(std::uint8_t byte) {
+    return byte == 0x07 || byte == 0x08 || byte == 0x0A || byte == 0x0D || byte == 0x1A;
+}
 
 std::string Cp437OfUtf8(const std::string& text) {
     std::string bytes;
@@ -129,8 +131,7 @@ std::vector<MakeTarget> TargetList(const std::string& list) {
             known = true;
             if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
         }
-        if (!known)
-            throw UsageError("--targets is a comma list of terminal, dos, web and png, not '" + list + "'");
+        if (!known) throw UsageError("--targets is a comma list of terminal, dos, web and png, not '" + list + "'");
         if (comma == std::string::npos) return targets;
         start = comma + 1;
     }
@@ -146,8 +147,8 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            if (arg != "--name" && arg != "--credit" && arg != "--pan-step" && arg != "--rows" &&
-                arg != "--targets" && arg != "--out")
+            if (arg != "--name" && arg != "--credit" && arg != "--pan-step" && arg != "--rows" && arg != "--targets" &&
+                arg != "--out")
                 throw UsageError("make: unknown option '" + arg + "'");
             if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
             const std::string& value = args[++i];
@@ -291,8 +292,9 @@ std::string CreditOfText(const std::string& text) {
             throw UsageError(std::string("--credit holds ") + hex + ", which code page 437 lacks");
         }
         if (Forbidden(*byte))
-            throw UsageError("--credit holds a character shown as 07h, 08h, 0Ah, 0Dh or 1Ah, which the DOS console "
-                             "does not print");
+            throw UsageError(
+                "--credit holds a character shown as 07h, 08h, 0Ah, 0Dh or 1Ah, which the DOS console "
+                "does not print");
         credit.push_back(static_cast<char>(*byte));
     }
     if (credit.size() > kit::CreditCapacity)
