@@ -12,8 +12,10 @@
 #include "tools/art/art_error.h"
 #include "tools/art/art_formats.h"
 #include "tools/art/art_limits.h"
+#include "tools/art/art_shape.h"
 #include "tools/art/command_line.h"
 #include "tools/art/file_io.h"
+#include "tools/art/make_program.h"
 #include "tools/art/page_import.h"
 #include "tools/art/page_parser.h"
 #include "tools/art/page_records.h"
@@ -30,8 +32,10 @@ constexpr const char* Synopsis =
     "usage: artc compile <strip.txt> <program> <pages> <out.cpp>\n"
     "       artc export-page <page.txt> <out.ans|out.bin|out.xb|->\n"
     "       artc export-strip <strip.txt> <out.ans|out.bin|out.xb|->\n"
-    "       artc import <in.ans|in.bin|in.xb|-> <page.txt> [<like page.txt>]\n"
+    "       artc import [--rows FIRST] [--strict] <in.ans|in.bin|in.xb|-> <page.txt> [<like page.txt>]\n"
     "       artc import-strip <in.ans|in.bin|in.xb|-> <strip.txt>\n"
+    "       artc make <art.ans|art.bin|art.xb|strip.txt|-> --name NAME [--credit TEXT] [--pan-step N]\n"
+    "                 [--rows FIRST] [--targets terminal,dos,web,png] [--out DIR] [--strict]\n"
     "       artc --help | --version\n";
 constexpr const char* Details =
     "\n"
@@ -39,10 +43,19 @@ constexpr const char* Details =
     "              pages: how many pages the list must name, 1 to 99)\n"
     "export-page   a page source as an art file; - is standard output (.ANS)\n"
     "export-strip  the whole strip as one wide art file\n"
-    "import        an 80 x 25 art file back to a page source; <like> (often the\n"
-    "              page itself) lends its colour letters and, without SAUCE, its facts\n"
+    "import        an art file back to a page source; <like> (often the page\n"
+    "              itself) lends its colour letters and, without SAUCE, its facts;\n"
+    "              art smaller than 80 x 25 is padded with blanks, taller art gives\n"
+    "              the 25 rows from --rows FIRST (default 1), wider its first 80 columns\n"
     "import-strip  a whole strip back into the pages its list names: each page takes\n"
     "              the columns it gives the strip and keeps the rest\n"
+    "make          programs of the art in DIR (default .): NAME (the terminal program),\n"
+    "              NAME.COM (DOS), NAME.html (a one-file web page) and NAME.png (the\n"
+    "              strip); --targets chooses some; the credit line defaults to the\n"
+    "              SAUCE title and author; a page per 80 columns, the view pans to\n"
+    "              the art's last column\n"
+    "--strict      anything the art loses (rows or columns left out, settings not\n"
+    "              followed) is an error, and nothing is written\n"
     "\n"
     "Errors: \"file:line:column: what is wrong\", status 1, no output written.\n";
 
@@ -95,12 +108,47 @@ int ExportStrip(const std::vector<std::string>& args) {
     return 0;
 }
 
-int Import(const std::vector<std::string>& args) {
+int Import(std::vector<std::string> args) {
+    // --rows FIRST and --strict, before or among the files.
+    std::optional<int> firstRow;
+    bool strict = false;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] == "--strict") {
+            strict = true;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (args[i] == "--rows") {
+            if (i + 1 >= args.size()) throw UsageError("--rows needs a value");
+            const auto first = WholeNumber(args[i + 1], 1, MaxArtRows);
+            if (!first) throw UsageError("--rows must be a whole number from 1, not '" + args[i + 1] + "'");
+            firstRow = static_cast<int>(*first);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        } else {
+            ++i;
+        }
+    }
     ExpectArguments(args, 2, 3, "import");
     const std::string bytes = ReadInput(args[0], MaxInputBytes);
-    const ImportedArt art = ImportArtFile(bytes, args[0]);
+    ImportedArt art = ImportArtFile(bytes, args[0]);
     std::optional<PageSource> like;
     if (args.size() == 3) like = ParsePageSource(ReadInput(args[2], MaxSourceBytes), args[2]);
+    // Art of any shape becomes one page: padded, 25 rows chosen, 80 columns kept.
+    const ShapedArt shaped = ShapeArt(art, firstRow, bytes);
+    std::vector<std::string> losses = shaped.losses;
+    if (shaped.cells.width > PageWidth) {
+        losses.insert(losses.begin(), "the art is " + std::to_string(shaped.cells.width) + " columns wide; columns 81 to " +
+                                          std::to_string(shaped.cells.width) + " are left out (a page is 80)");
+        CellGrid page(PageWidth, PageDepth);
+        for (int row = 0; row < PageDepth; ++row)
+            for (int column = 0; column < PageWidth; ++column) page.At(row, column) = shaped.cells.At(row, column);
+        art.cells = page;
+    } else {
+        art.cells = shaped.cells;
+    }
+    SayLines(args[0], shaped.padding);
+    SayLines(args[0], losses);
+    if (strict && !losses.empty())
+        throw ArtError(args[0], "--strict: " + std::to_string(losses.size()) +
+                                    (losses.size() == 1 ? " loss" : " losses") + " above; nothing is written");
     const PageSource page = PageFromImport(art, args[0], DecodeSauce(bytes).has_value(), like);
     WriteOutput(args[1], WritePageSource(page));
     return 0;
@@ -146,6 +194,7 @@ int main(int argc, char** argv) {
         if (command == "export-strip") return ExportStrip(args);
         if (command == "import") return Import(args);
         if (command == "import-strip") return ImportStrip(args);
+        if (command == "make") return MakeCommand(args);
         throw UsageError("unknown command '" + command + "'");
     });
 }

@@ -40,10 +40,6 @@ constexpr const char* Details =
     "                           1.35 (1.2) times as tall, or not\n"
     "Without them: 8 dots, no stretch; for an art file, what its SAUCE record asks.\n";
 
-const std::vector<std::string> DefaultFonts = {
-    "/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
-    "/usr/share/consolefonts/Lat15-VGA16.psf.gz",
-};
 
 // A file the picture replaces is named as what it holds, in any case.
 bool NamedPng(const std::string& name) {
@@ -133,7 +129,7 @@ int main(int argc, char** argv) {
                 throw UsageError("--letter-spacing is 8 or 9, not '" + value + "'");
             }
         }
-        if (fonts.empty()) fonts = DefaultFonts;
+        if (fonts.empty()) fonts = DefaultConsoleFonts();
         const Picture picture = PictureOf(args, choices);
         const std::string& out = args.back();
         // A PNG's bytes would garble the terminal's state.

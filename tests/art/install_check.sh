@@ -20,4 +20,19 @@ notes=$(find "$prefix/share/doc" -name ART-FORMAT.md)
 grep -qF "$notes" "$prefix/share/man/man1/artc.1" || { echo "artc.1 does not name $notes"; exit 1; }
 ! grep -q "@ART_FORMAT_NOTES@" "$prefix/share/man/man1/artc.1" || { echo "artc.1 keeps its placeholder"; exit 1; }
 [ ! -e "$prefix/bin/artpng" ] || "$prefix/bin/artpng" --version
-echo "installed: artc, artpng, their man pages and $notes"
+
+# The kit programs next to artc, which finds them there: artc make with no
+# compiler on the path, from another folder, makes the terminal and DOS
+# programs (the page's kit comes from the browser build's install).
+kit="$prefix/share/strip-viewer/kit"
+[ -x "$kit/terminal-kit" ] || { echo "missing $kit/terminal-kit"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$prefix" "$work"' EXIT
+printf 'made after install' >"$work/art.ans"
+targets=terminal
+[ -f "$kit/KIT.COM" ] && targets=$targets,dos
+(cd "$work" && env -u ARTC_KIT_DIR PATH=/nonexistent "$prefix/bin/artc" make art.ans --name made --targets "$targets" --out out)
+[ -x "$work/out/made" ] || { echo "artc make made no terminal program"; exit 1; }
+case $targets in *dos*) [ -f "$work/out/MADE.COM" ] || { echo "artc make made no MADE.COM"; exit 1; } ;; esac
+MANPATH="$prefix/share/man" MANWIDTH=80 man artc 2>/dev/null | grep -q "make" || { echo "man artc does not document make"; exit 1; }
+echo "installed: artc, artpng, their man pages, $notes and the kit programs ($targets)"

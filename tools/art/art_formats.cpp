@@ -42,10 +42,10 @@ ArtFormat FormatOfName(const std::string& name) {
     throw ArtError(name, "the name must end in .bin, .ans or .xb");
 }
 
-ImportedArt ImportArtFile(std::string_view bytes, const std::string& name) {
+ImportedArt ImportArtFile(std::string_view bytes, const std::string& name, const ImportOptions& options) {
     switch (HasFormatName(name) ? FormatOfName(name) : FormatOfContents(bytes)) {
         case ArtFormat::Bin: return ImportBin(bytes, name);
-        case ArtFormat::XBin: return ImportXBin(bytes, name);
+        case ArtFormat::XBin: return ImportXBin(bytes, name, options);
         case ArtFormat::Ans: break;
     }
     return ImportAns(bytes, name);

@@ -16,7 +16,8 @@ enum class ArtFormat { Bin, Ans, XBin };
 // The format a name ends in, or ArtError naming the endings the tools know.
 ArtFormat FormatOfName(const std::string& name);
 
-ImportedArt ImportArtFile(std::string_view bytes, const std::string& name);  // throws ArtError
+ImportedArt ImportArtFile(std::string_view bytes, const std::string& name,
+                          const ImportOptions& options = {});  // throws ArtError
 
 // Standard output ("-") takes .ANS, the form a terminal shows.
 std::string ExportArtFile(const CellGrid& cells, const ArtInfo& info, const std::string& name);  // throws ArtError

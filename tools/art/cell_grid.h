@@ -50,7 +50,18 @@ struct ImportedArt {
     bool iceColours = false;
     bool nineDots = false;
     bool legacyAspect = false;
+    // An XBin file's own font or palette, taken in only where the VGA ones
+    // may replace them (ImportOptions::replaceLooks).
+    bool ownFont = false;
+    bool ownPalette = false;
     std::vector<std::string> comments;  // SAUCE comment lines, UTF-8, trailing blanks cut
+};
+
+// How art files are taken in: by default an XBin file with its own font or
+// palette is refused; with replaceLooks its cells come in and the VGA font
+// and palette stand in (ownFont, ownPalette say so).
+struct ImportOptions {
+    bool replaceLooks = false;
 };
 
 }  // namespace art

@@ -184,7 +184,7 @@ OutputSet::~OutputSet() {
     }
 }
 
-void OutputSet::Add(const std::string& path, const std::string& bytes) {
+void OutputSet::Add(const std::string& path, const std::string& bytes, bool executable) {
     if (path == "-") {
         pending_.push_back({path, "", "", bytes});
         return;
@@ -197,7 +197,8 @@ void OutputSet::Add(const std::string& path, const std::string& bytes) {
         pending_.push_back({path, path, "", bytes});
         return;
     }
-    const mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
+    mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
+    if (executable) mode |= exists ? (mode & 0444) >> 2 : 0111 & ~CurrentUmask();
     // A short name, so that any name the folder takes can be replaced: the
     // destination's own name may be as long as a name can be.
     std::string temporary = DirectoryOf(target) + "/.art-XXXXXX";

@@ -35,7 +35,9 @@ public:
     OutputSet& operator=(const OutputSet&) = delete;
     ~OutputSet();
 
-    void Add(const std::string& path, const std::string& bytes);  // throws ArtError
+    // An executable output gets execute permission wherever it may be read
+    // (a new file: as the umask allows; a replaced one: its bits and these).
+    void Add(const std::string& path, const std::string& bytes, bool executable = false);  // throws ArtError
     void Commit();                                                // throws ArtError
 
 private:

@@ -55,4 +55,12 @@ Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles) {
     return Cp437FontFromPsf(fonts);
 }
 
+const std::vector<std::string>& DefaultConsoleFonts() {
+    static const std::vector<std::string> fonts = {
+        "/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
+        "/usr/share/consolefonts/Lat15-VGA16.psf.gz",
+    };
+    return fonts;
+}
+
 }  // namespace art

@@ -14,4 +14,7 @@ namespace art {
 // before reading), and as Cp437FontFromPsf does.
 Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles);
 
+// The VGA fonts of Debian's console-setup-linux, the pictures' default.
+const std::vector<std::string>& DefaultConsoleFonts();
+
 }  // namespace art

@@ -120,7 +120,7 @@ std::string ExportXBin(const CellGrid& cells, const ArtInfo& info) {
     return out;
 }
 
-ImportedArt ImportXBin(std::string_view file, const std::string& fileName) {
+ImportedArt ImportXBin(std::string_view file, const std::string& fileName, const ImportOptions& options) {
     if (file.size() < HeaderBytes || file.substr(0, Signature.size()) != Signature) {
         throw ArtError(fileName, "not an XBin file (it must start with \"XBIN\" and 1Ah)");
     }
@@ -128,18 +128,28 @@ ImportedArt ImportXBin(std::string_view file, const std::string& fileName) {
     const int height = static_cast<std::uint8_t>(file[7]) | static_cast<std::uint8_t>(file[8]) << 8;
     const std::uint8_t flags = static_cast<std::uint8_t>(file[10]);
     CheckArtSize(width, height, fileName, "the XBin header gives");
-    if (flags & HasFont)
+    if ((flags & HasFont) && !options.replaceLooks)
         throw ArtError(fileName, "the XBin file carries its own font; the tools draw with the standard VGA font only");
     if (flags & FiveTwelve)
         throw ArtError(fileName, "the XBin file uses 512 characters; a text-mode cell holds one of 256");
     std::size_t at = HeaderBytes;
+    ImportedArt art;
     if (flags & HasPalette) {
         if (file.size() < at + 48 || file.substr(at, 48) != VgaPaletteBytes()) {
-            throw ArtError(fileName, "the XBin file carries its own palette; the tools draw with the VGA palette only");
+            if (!options.replaceLooks || file.size() < at + 48)
+                throw ArtError(fileName,
+                               "the XBin file carries its own palette; the tools draw with the VGA palette only");
+            art.ownPalette = true;
         }
         at += 48;
     }
-    ImportedArt art;
+    if (flags & HasFont) {
+        // Only with replaceLooks: the font's glyphs are passed over.
+        const std::size_t fontBytes = 256u * static_cast<std::uint8_t>(file[9]);
+        if (file.size() < at + fontBytes) throw ArtError(fileName, "the XBin file ends inside its font");
+        art.ownFont = true;
+        at += fontBytes;
+    }
     if (const auto sauce = DecodeSauce(file)) art.info = sauce->info;
     art.iceColours = flags & NonBlink;
     art.cells = CellGrid(width, height);

@@ -14,6 +14,7 @@ namespace art {
 
 // Compressed cells, the standard font height 16, a SAUCE record after them.
 std::string ExportXBin(const CellGrid& cells, const ArtInfo& info);
-ImportedArt ImportXBin(std::string_view file, const std::string& fileName);  // throws ArtError
+ImportedArt ImportXBin(std::string_view file, const std::string& fileName,
+                       const ImportOptions& options = {});  // throws ArtError
 
 }  // namespace art

@@ -1,0 +1,82 @@
+// artc make's time and peak memory for each target, and the size of what it
+// makes, for art of 1, 4 and 99 pages. The page is made from a stand-in kit
+// page (the block alone), unless ARTC_KIT_DIR names a folder with the real
+// one; the terminal and DOS kits are the build's. The peak memory counts
+// from the fork (the bench's own few megabytes until artc starts). Build
+// without sanitizers for true figures.
+//   make_bench
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/art/tool_run.h"
+#include "tools/art/art_formats.h"
+#include "tools/art/kit_block.h"
+#include "viewer/page_format.h"
+
+namespace {
+
+using namespace art_test;
+
+// Busy art: every cell a different glyph and colour than its neighbours.
+art::CellGrid Busy(int width) {
+    art::CellGrid grid(width, 25);
+    for (int row = 0; row < 25; ++row)
+        for (int column = 0; column < width; ++column)
+            grid.At(row, column) = art::Cell{static_cast<std::uint8_t>(0xB0 + (row * 7 + column * 13) % 48),
+                                             static_cast<std::uint8_t>((row * 5 + column * 3) % 0x80)};
+    return grid;
+}
+
+std::size_t Compressed(const std::string& bytes) {
+    uLongf size = compressBound(bytes.size());
+    std::vector<Bytef> out(size);
+    compress2(out.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), 9);
+    return size;
+}
+
+}  // namespace
+
+int main() {
+    TempFolder folder("make-bench");
+    if (const char* chosen = std::getenv("ARTC_KIT_DIR"); !chosen || !*chosen) {
+        const auto kit = folder / "kit";
+        std::filesystem::create_directories(kit);
+        for (const char* name : {"terminal-kit", "KIT.COM"})
+            if (std::filesystem::exists(std::filesystem::path(STRIP_BUILD_KIT_DIR) / name))
+                std::filesystem::copy_file(std::filesystem::path(STRIP_BUILD_KIT_DIR) / name, kit / name);
+        art::KitProgram empty;
+        empty.name = "KIT";
+        empty.pageColumns = {80};
+        empty.pageRecords.assign(viewer::PageRecordBytes, 0);
+        Spit(kit / "page.html", art::PageDataBlock(empty, {99, 99 * 80}));
+        ::setenv("ARTC_KIT_DIR", kit.c_str(), 1);
+        std::printf("web: a stand-in kit page (the data block alone); set ARTC_KIT_DIR for the real one\n");
+    }
+    std::printf("%-6s %-9s %6s %8s %9s  %s\n", "pages", "target", "status", "seconds", "peak KB", "output bytes");
+    for (int pages : {1, 4, 99}) {
+        const std::string art = "art" + std::to_string(pages) + ".xb";
+        Spit(folder / art, art::ExportArtFile(Busy(80 * pages), {}, art));
+        for (const char* target : {"terminal", "dos", "web", "png", "terminal,dos,web,png"}) {
+            std::filesystem::remove_all(folder / "out");
+            const ToolResult run =
+                RunTool(ARTC_PATH, {"make", art, "--name", "made", "--targets", target, "--out", "out"}, folder.Path());
+            std::string sizes;
+            for (const char* output : {"made", "MADE.COM", "made.html", "made.png"}) {
+                const auto path = folder / "out" / output;
+                if (!std::filesystem::exists(path)) continue;
+                const std::string bytes = Slurp(path);
+                sizes += std::string(sizes.empty() ? "" : ", ") + output + " " + std::to_string(bytes.size());
+                if (std::string(output) == "made.html")
+                    sizes += " (" + std::to_string(Compressed(bytes)) + " compressed)";
+            }
+            if (run.status != 0) sizes += " [" + run.err.substr(0, run.err.find('\n')) + "]";
+            std::printf("%-6d %-9s %6d %8.3f %9ld  %s\n", pages, std::string(target).size() > 8 ? "all" : target,
+                        run.status, run.seconds, run.peakKilobytes, sizes.c_str());
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,312 @@
+// artc make and import with art of any shape: padding and rows said, losses
+// said and refused with --strict, the credit line's default and limits, the
+// command line's refusals, the kits' limits, a missing kit, and no compiler
+// needed. The made programs' screens are checked in tests/make/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "programs/kit/kit_block.h"
+#include "tests/art/tool_run.h"
+#include "tools/art/art_error.h"
+#include "tools/art/art_formats.h"
+#include "tools/art/art_shape.h"
+#include "tools/art/command_line.h"
+#include "tools/art/kit_block.h"
+#include "tools/art/make_program.h"
+#include "tools/art/sauce.h"
+
+namespace {
+
+using art::Cell;
+using art::CellGrid;
+using art_test::Slurp;
+using art_test::Spit;
+using art_test::TempFolder;
+
+CellGrid Numbered(int width, int height) {
+    CellGrid grid(width, height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            grid.At(row, column) = Cell{static_cast<std::uint8_t>('A' + (row + column) % 26),
+                                        static_cast<std::uint8_t>(1 + (row * 3 + column) % 0x7E)};
+    return grid;
+}
+
+art::ImportedArt ArtOf(const CellGrid& cells) {
+    art::ImportedArt art;
+    art.cells = cells;
+    return art;
+}
+
+// A kit folder with the build's kit programs and a page holding a block of
+// the browser's capacity (the page's own text around it).
+void MakeKitFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"terminal-kit", "KIT.COM"}) {
+        const auto from = std::filesystem::path(STRIP_BUILD_KIT_DIR) / name;
+        if (std::filesystem::exists(from)) std::filesystem::copy_file(from, folder / name);
+    }
+    art::KitProgram empty;
+    empty.name = "KIT";
+    empty.pageColumns = {80};
+    empty.pageRecords.assign(viewer::PageRecordBytes, 0);
+    Spit(folder / "page.html", "<!doctype html><title>kit</title>\n" +
+                                   art::PageDataBlock(empty, {kit::MostPages, kit::MostPages * 80}) +
+                                   "\n<script>/* the page */</script>\n");
+}
+
+struct Made {
+    art_test::ToolResult result;
+    std::vector<std::string> names;
+};
+
+// artc make in a fresh folder with a kit folder of all three kits.
+class MakeCommand : public testing::Test {
+protected:
+    MakeCommand() : folder_("make-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        MakeKitFolder(folder_ / "kit");
+        ::setenv("ARTC_KIT_DIR", (folder_ / "kit").c_str(), 1);
+    }
+    ~MakeCommand() override { ::unsetenv("ARTC_KIT_DIR"); }
+
+    Made Run(const std::vector<std::string>& args) {
+        Made made;
+        made.result = art_test::RunTool(ARTC_PATH, args, folder_.Path());
+        if (std::filesystem::is_directory(folder_ / "out"))
+            for (const auto& entry : std::filesystem::directory_iterator(folder_ / "out"))
+                made.names.push_back(entry.path().filename().string());
+        std::sort(made.names.begin(), made.names.end());
+        return made;
+    }
+    std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
+    // The DOS kit is built only where the compiler makes 16-bit code.
+    bool HaveDosKit() const { return std::filesystem::exists(folder_ / "kit/KIT.COM"); }
+
+    TempFolder folder_;
+};
+
+TEST(ArtShape, PadsNarrowAndShortArtAndChoosesRowsOfTallArt) {
+    struct Case {
+        int width, height;
+        std::optional<int> firstRow;
+        int paddingLines, lossLines;
+    } cases[] = {
+        {80, 25, {}, 0, 0}, {80, 2, {}, 1, 0},  {40, 25, {}, 1, 0},  {10, 3, {}, 2, 0},
+        {80, 40, {}, 0, 1}, {80, 40, 16, 0, 1}, {200, 25, {}, 0, 0}, {300, 30, 3, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const CellGrid cells = Numbered(c.width, c.height);
+        const art::ShapedArt shaped = art::ShapeArt(ArtOf(cells), c.firstRow, "");
+        ASSERT_EQ(shaped.cells.height, 25);
+        ASSERT_EQ(shaped.cells.width, std::max(80, c.width));
+        EXPECT_EQ(shaped.padding.size(), static_cast<std::size_t>(c.paddingLines));
+        EXPECT_EQ(shaped.losses.size(), static_cast<std::size_t>(c.lossLines));
+        const int first = c.firstRow.value_or(1) - 1;
+        for (int row = 0; row < 25; ++row)
+            for (int column = 0; column < shaped.cells.width; ++column) {
+                const bool inside = first + row < c.height && column < c.width;
+                const Cell expected = inside ? cells.At(first + row, column) : Cell{0x20, 0x07};
+                ASSERT_EQ(shaped.cells.At(row, column), expected) << row << ", " << column;
+            }
+    }
+}
+
+TEST(ArtShape, RefusesRowsOutsideTheArtAndSaysWhatIsNotFollowed) {
+    EXPECT_THROW(art::ShapeArt(ArtOf(Numbered(80, 40)), 17, ""), art::UsageError);  // 40 - 24 = 16 at most
+    EXPECT_THROW(art::ShapeArt(ArtOf(Numbered(80, 10)), 2, ""), art::UsageError);
+    EXPECT_NO_THROW(art::ShapeArt(ArtOf(Numbered(80, 10)), 1, ""));
+    try {
+        art::ShapeArt(ArtOf(Numbered(80, 40)), 20, "");
+    } catch (const art::UsageError& error) {
+        EXPECT_NE(std::string(error.what()).find("1 to 16"), std::string::npos) << error.what();
+    }
+
+    art::ImportedArt art = ArtOf(Numbered(80, 25));
+    art.nineDots = art.legacyAspect = art.ownFont = art.ownPalette = true;
+    art::SauceRecord sauce;
+    sauce.font = "Amiga Topaz 1";
+    std::string file = "x";
+    art::AppendSauce(file, sauce);
+    EXPECT_EQ(art::ShapeArt(art, {}, file).losses.size(), 5u);
+    sauce.font = "IBM VGA";
+    file = "x";
+    art::AppendSauce(file, sauce);
+    EXPECT_EQ(art::ShapeArt(ArtOf(Numbered(80, 25)), {}, file).losses.size(), 0u);
+}
+
+TEST(MakeProgram, PagesOfEightyColumnsAndTheWholeArtInView) {
+    struct Case {
+        int width;
+        std::vector<std::uint8_t> columns;
+    } cases[] = {{80, {80}}, {81, {80, 1}}, {200, {80, 80, 40}}, {320, {80, 80, 80, 80}}};
+    for (const Case& c : cases) {
+        const CellGrid strip = Numbered(c.width, 25);
+        const art::KitProgram program = art::ProgramOfStrip(strip, "t", "credit", 3, true);
+        EXPECT_EQ(program.pageColumns, c.columns);
+        EXPECT_EQ(program.maxViewOffset, c.width - 80);  // 0: art exactly 80 wide does not pan
+        EXPECT_EQ(program.panStep, 3);
+        EXPECT_TRUE(program.iceColours);
+        EXPECT_EQ(art::KitProgramProblem(program), "");
+        // The last page's columns past the strip are blanks; the header words 80, 25, 4000.
+        const std::size_t last = (c.columns.size() - 1) * viewer::PageRecordBytes;
+        EXPECT_EQ(program.pageRecords[last], 80);
+        EXPECT_EQ(program.pageRecords[last + 2], 25);
+        const int lastColumns = c.columns.back();
+        if (lastColumns < 80) {
+            EXPECT_EQ(program.pageRecords[last + 6 + 2 * 79], 0x20);
+            EXPECT_EQ(program.pageRecords[last + 6 + 2 * 79 + 1], 0x07);
+        }
+        EXPECT_EQ(program.pageRecords[last + 6 + 2 * (lastColumns - 1)], strip.At(0, c.width - 1).character);
+    }
+}
+
+TEST(MakeProgram, CreditLineFromSauceOrTextWithinItsLimits) {
+    bool changed = true;
+    EXPECT_EQ(art::DefaultCredit({"Dusk", "Quindax", "", ""}, "dusk", &changed), "Dusk BY Quindax");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(art::DefaultCredit({"Dusk", "", "", ""}, "dusk", &changed), "Dusk");
+    EXPECT_EQ(art::DefaultCredit({"", "Quindax", "", ""}, "dusk", &changed), "dusk");
+    EXPECT_EQ(art::DefaultCredit({"A\u2022B", "", "", ""}, "x", &changed), "A B");  // 07h, which the console rings
+    EXPECT_TRUE(changed);
+
+    EXPECT_EQ(art::CreditOfText("caf\u00e9 \u2591"), "caf\x82 \xB0");
+    EXPECT_EQ(art::CreditOfText(std::string(79, 'x')).size(), 79u);
+    for (const std::string& bad : {std::string(80, 'x'), std::string("bell\a"), std::string("new\nline"),
+                                   std::string("\u2022"), std::string("\u25D8"), std::string("\u2192"),
+                                   std::string("\u266A"), std::string("\u0100"), std::string("\xff\xfe")})
+        EXPECT_THROW(art::CreditOfText(bad), art::UsageError) << art::Printable(bad);
+}
+
+TEST_F(MakeCommand, BadCommandLinesWriteNothing) {
+    Spit(*this / "a.ans", "hello");
+    const std::vector<std::vector<std::string>> lines = {
+        {"make", "a.ans"},                        // no name
+        {"make", "--name", "a", "--out", "out"},  // no art
+        {"make", "a.ans", "--name", "", "--out", "out"},
+        {"make", "a.ans", "--name", "ninechars", "--out", "out"},
+        {"make", "a.ans", "--name", "a.b", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--pan-step", "0", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--pan-step", "81", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--targets", "dos,amiga", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--targets", "", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--rows", "2", "--out", "out"},  // a 1-row art starts at row 1
+        {"make", "a.ans", "--name", "a", "--credit", std::string(80, 'c'), "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--colour", "--out", "out"},
+        {"make", "a.ans", "b.ans", "--name", "a", "--out", "out"},
+        {"make", "a.ans", "--name"},
+    };
+    for (const auto& line : lines) {
+        const Made made = Run(line);
+        EXPECT_EQ(made.result.status, 2) << made.result.err;
+        EXPECT_NE(made.result.err.find("usage:"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(*this / "out"));
+    }
+}
+
+TEST_F(MakeCommand, StrictRefusesAnyLossAndPaddingIsNone) {
+    if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
+    Spit(*this / "tall.bin", art::ExportArtFile(Numbered(80, 30), {}, "tall.bin"));
+    Made made = Run({"make", "tall.bin", "--name", "tall", "--strict", "--out", "out"});
+    EXPECT_EQ(made.result.status, 1);
+    EXPECT_NE(made.result.err.find("rows 26 to 30 left out"), std::string::npos) << made.result.err;
+    EXPECT_NE(made.result.err.find("--strict"), std::string::npos);
+    EXPECT_TRUE(made.names.empty());
+
+    Spit(*this / "short.ans", "two\r\nrows");
+    made = Run({"make", "short.ans", "--name", "short", "--strict", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_NE(made.result.err.find("rows 3 to 25 are padded"), std::string::npos) << made.result.err;
+    EXPECT_EQ(made.names, (std::vector<std::string>{"SHORT.COM", "short", "short.html", "short.png"}));
+    EXPECT_NE(std::filesystem::status(*this / "out/short").permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none);
+}
+
+TEST_F(MakeCommand, EachKitsLimitRefusesItsTargetOnlyAndNamesItInColumns) {
+    if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
+    Spit(*this / "wide.xb", art::ExportArtFile(Numbered(400, 25), {}, "wide.xb"));
+    Made made = Run({"make", "wide.xb", "--name", "wide", "--out", "out"});
+    EXPECT_EQ(made.result.status, 1);
+    EXPECT_NE(
+        made.result.err.find("WIDE.COM: the art is 400 columns (5 pages); this program holds at most 320 columns"),
+        std::string::npos)
+        << made.result.err;
+    EXPECT_EQ(made.names, (std::vector<std::string>{"wide", "wide.html", "wide.png"}));
+
+    Spit(*this / "widest.xb", art::ExportArtFile(Numbered(7921, 1), {}, "widest.xb"));
+    made = Run({"make", "widest.xb", "--name", "widest", "--targets", "terminal,web", "--out", "out"});
+    EXPECT_EQ(made.result.status, 1);
+    EXPECT_NE(made.result.err.find("widest: the art is 7921 columns (100 pages); this program holds at most 7920"),
+              std::string::npos)
+        << made.result.err;
+    EXPECT_NE(made.result.err.find("widest.html: the art is 7921 columns"), std::string::npos);
+    EXPECT_EQ(made.names, (std::vector<std::string>{"wide", "wide.html", "wide.png"}));  // nothing new
+}
+
+TEST_F(MakeCommand, MissingKitIsSaidWithWhatToInstallAndTheOthersAreMade) {
+    std::filesystem::remove(*this / "kit/KIT.COM");
+    std::filesystem::remove(*this / "kit/page.html");
+    Spit(*this / "a.ans", "hello");
+    const Made made = Run({"make", "a.ans", "--name", "a", "--out", "out"});
+    EXPECT_EQ(made.result.status, 1);
+    EXPECT_NE(made.result.err.find("A.COM: no DOS kit program"), std::string::npos) << made.result.err;
+    EXPECT_NE(made.result.err.find("g++-multilib"), std::string::npos);
+    EXPECT_NE(made.result.err.find("a.html: no web kit page"), std::string::npos);
+    EXPECT_NE(made.result.err.find("cmake --install build-web --prefix"), std::string::npos);
+    EXPECT_EQ(made.names, (std::vector<std::string>{"a", "a.png"}));
+}
+
+TEST_F(MakeCommand, NeedsNoCompilerOnThePath) {
+    if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
+    Spit(*this / "a.ans", "hello");
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    ::setenv("PATH", "/nonexistent", 1);
+    const Made made = Run({"make", "a.ans", "--name", "a", "--out", "out"});
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.names, (std::vector<std::string>{"A.COM", "a", "a.html", "a.png"}));
+}
+
+TEST_F(MakeCommand, NeverReplacesTheArtOrAKit) {
+    Spit(*this / "dusk", art::ExportArtFile(Numbered(80, 25), {}, "x.bin"));  // told by its contents
+    const std::string art = Slurp(*this / "dusk");
+    art_test::ToolResult result =
+        art_test::RunTool(ARTC_PATH, {"make", "dusk", "--name", "dusk", "--targets", "terminal,png"}, folder_.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("is the art file itself"), std::string::npos) << result.err;
+    EXPECT_EQ(Slurp(*this / "dusk"), art);
+    EXPECT_TRUE(std::filesystem::exists(*this / "dusk.png"));
+
+    const std::string page = Slurp(*this / "kit/page.html");
+    result = art_test::RunTool(ARTC_PATH, {"make", "dusk", "--name", "page", "--targets", "web", "--out", "kit"},
+                               folder_.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("is the kit program itself"), std::string::npos) << result.err;
+    EXPECT_EQ(Slurp(*this / "kit/page.html"), page);
+}
+
+TEST_F(MakeCommand, ImportTakesArtOfAnyShape) {
+    Spit(*this / "short.ans", "two\r\nrows");
+    art_test::ToolResult result = art_test::RunTool(ARTC_PATH, {"import", "short.ans", "short.txt"}, folder_.Path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("rows 3 to 25 are padded with blanks"), std::string::npos) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(*this / "short.txt"));
+
+    Spit(*this / "tall.bin", art::ExportArtFile(Numbered(160, 40), {}, "tall.bin"));
+    result = art_test::RunTool(ARTC_PATH, {"import", "--rows", "16", "tall.bin", "tall.txt"}, folder_.Path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("columns 81 to 160 are left out"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("rows 16 to 40 are kept, rows 1 to 15 left out"), std::string::npos) << result.err;
+    result = art_test::RunTool(ARTC_PATH, {"import", "--strict", "tall.bin", "strict.txt"}, folder_.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(*this / "strict.txt"));
+    result = art_test::RunTool(ARTC_PATH, {"import", "--rows", "17", "tall.bin", "bad.txt"}, folder_.Path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(*this / "bad.txt"));
+}
+
+}  // namespace
