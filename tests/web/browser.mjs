@@ -25,7 +25,10 @@ export function findChromium() {
 }
 
 // A fresh browser with its own profile folder; close() removes both.
-export async function launchChromium({ deviceScaleFactor = 1, viewport = { width: 800, height: 640 } } = {}) {
+// isMobile and hasTouch emulate a phone or tablet (a coarse pointer).
+export async function launchChromium({
+  deviceScaleFactor = 1, viewport = { width: 800, height: 640 }, isMobile = false, hasTouch = false,
+} = {}) {
   const profile = mkdtempSync(join(tmpdir(), "strip-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -36,6 +39,8 @@ export async function launchChromium({ deviceScaleFactor = 1, viewport = { width
     ],
     viewport,
     deviceScaleFactor,
+    isMobile,
+    hasTouch,
   });
   return {
     context,

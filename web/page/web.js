@@ -359,7 +359,8 @@
       const ratio = window.devicePixelRatio || 1;
       const dx = target.width - box.inlineSize;
       const dy = target.height - box.blockSize;
-      if (dx === 0 && dy === 0) return;
+      // Only snapping's pixel: a larger difference is a zoom the box does not show.
+      if ((dx === 0 && dy === 0) || Math.abs(dx) > 2 || Math.abs(dy) > 2) return;
       ++nudges;
       setSize(parseFloat(canvas.style.width) + dx / ratio / 2, parseFloat(canvas.style.height) + dy / ratio / 2);
     });
