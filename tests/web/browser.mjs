@@ -26,8 +26,12 @@ export function findChromium() {
 
 // A fresh browser with its own profile folder; close() removes both.
 // isMobile and hasTouch emulate a phone or tablet (a coarse pointer).
+// screenScaleFactor starts the browser with that device pixel ratio, as a
+// real high-DPI screen gives it (emulation leaves the device-pixel boxes
+// that ResizeObserver reports in CSS pixels).
 export async function launchChromium({
   deviceScaleFactor = 1, viewport = { width: 800, height: 640 }, isMobile = false, hasTouch = false,
+  screenScaleFactor,
 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "strip-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
@@ -36,9 +40,12 @@ export async function launchChromium({
     args: [
       "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync",
+      ...(screenScaleFactor
+        ? [`--force-device-scale-factor=${screenScaleFactor}`, `--window-size=${viewport.width},${viewport.height}`]
+        : []),
     ],
-    viewport,
-    deviceScaleFactor,
+    viewport: screenScaleFactor ? null : viewport,
+    ...(screenScaleFactor ? {} : { deviceScaleFactor }),
     isMobile,
     hasTouch,
   });

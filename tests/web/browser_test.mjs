@@ -301,7 +301,7 @@ describe("the page", () => {
       [1.5, 800, 640], [1.5, 500, 300], [1.5, 2000, 1600], [3, 500, 300], [2, 1400, 1000], [1.25, 1000, 800],
     ];
     for (const [ratio, width, height] of cases) {
-      const scaled = await launchChromium({ deviceScaleFactor: ratio, viewport: { width, height } });
+      const scaled = await launchChromium({ screenScaleFactor: ratio, viewport: { width, height } });
       const page = await openProgram("strip280", { context: scaled.context });
       const box = await page.evaluate(() => new Promise((done) => {
         const observer = new ResizeObserver((entries) => {
@@ -311,6 +311,7 @@ describe("the page", () => {
         });
         observer.observe(document.getElementById("screen"), { box: "device-pixel-content-box" });
       }));
+      assert.equal(await page.evaluate(() => window.devicePixelRatio), ratio);
       const scale = box[0] / 640;
       assert.ok(Number.isInteger(scale) && scale >= 1 && box[1] === 400 * scale,
         `ratio ${ratio} at ${width} x ${height}: device-pixel box ${box[0]} x ${box[1]}`);
@@ -611,7 +612,7 @@ describe("phones and tablets", () => {
           await assertShowsView(page, program, 4 * panStep);
           // And back to the right: the Left key.
           waits = await page.evaluate(() => window.stripPage.waits);
-          x += step * 1.01;
+          x += step * 1.2;  // past the fraction of a step left over
           await finger.move(x, y);
           await waitForNextPoll(page, waits);
           await finger.end();

@@ -330,12 +330,12 @@
     const [roomWidth, roomHeight] = room();
     const fits = Math.max(0, Math.min(roomWidth / Width, roomHeight / Height));
     let whole = Math.floor(fits * ratio);
-    if (whole < 1 && Width / ratio <= roomWidth) whole = 1;
-    const fill = whole < 1 || ((coarse.matches || embedded()) && whole < 0.8 * fits * ratio);
+    // A short window scrolls down; a narrow one never scrolls sideways.
+    if (whole < 1) whole = Width / ratio <= roomWidth ? 1 : 0;
     nudges = 0;
-    if (fill) {
+    if (whole === 0 || ((coarse.matches || embedded()) && whole < 0.8 * fits * ratio)) {
       target = null;
-      const scale = Math.min(fits, roomWidth / Width);
+      const scale = whole === 0 ? roomWidth / Width : fits;
       setSize(Width * scale, Height * scale);
     } else {
       target = { width: Width * whole, height: Height * whole };
