@@ -118,16 +118,20 @@ for (const program of ["strip280", "strip240"]) {
   }
 
   const waiting = await idleCpu(page);
-  // A hidden tab: another tab in front of the waiting program's.
-  const front = await browser.context.newPage();
-  await front.bringToFront();
-  const visibility = await page.evaluate(() => document.visibilityState);
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => window.stripPage.exitStatus !== null);
-  const hidden = await idleCpu(page);
-  await page.bringToFront();
-  await front.close();
   const exitScreen = await idleCpu(page);
+  // A hidden tab: headless Chromium keeps every tab visible, so the page is
+  // told it is hidden as a browser tells it (document.hidden and the
+  // visibilitychange event).
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const hidden = await idleCpu(page);
+  await setHidden(false);
 
   // Swipe to frame on the phone: a finger's move of one step to the canvas
   // repainted with the pan.
@@ -162,7 +166,7 @@ for (const program of ["strip280", "strip240"]) {
   console.log(`  swipe to frame (phone): ${latencyLine(swipes)}`);
   console.log(`  idle CPU while waiting: page main thread ${waiting.mainThread.toFixed(2)} %, all browser processes ${waiting.allProcesses.toFixed(2)} % of a core`);
   console.log(`  idle CPU on the exit screen (blinking cursor): main thread ${exitScreen.mainThread.toFixed(2)} %, all ${exitScreen.allProcesses.toFixed(2)} % of a core`);
-  console.log(`  idle CPU on the exit screen in a hidden tab (${visibility}): main thread ${hidden.mainThread.toFixed(2)} %, all ${hidden.allProcesses.toFixed(2)} % of a core`);
+  console.log(`  idle CPU on the exit screen in a hidden tab: main thread ${hidden.mainThread.toFixed(2)} %, all ${hidden.allProcesses.toFixed(2)} % of a core`);
   console.log(`  page: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} bytes gzip-compressed`);
   await page.close();
 }

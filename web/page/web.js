@@ -14,7 +14,6 @@
   // A VGA text mode shows 70.086 frames a second; the cursor changes phase
   // every 8 frames, blinking characters every 16.
   const BlinkStepMs = 8000 / 70.086;
-  const WakeFallbackMs = 100;
   // Keys not yet taken: past this many the oldest go, as in the host.
   const Backlog = 4096;
   const RepeatDelayMs = 500;
@@ -52,7 +51,6 @@
   let image = null;
   let wake = null;
   let wakeScheduled = false;
-  let wakeTimer = null;
   let inputPending = false;
   let textTimer = null;
   let blinking = false;  // inside a blink edge's repaint
@@ -101,19 +99,21 @@
     },
   };
 
-  // The program looks again at the next frame: keys that arrive before it
-  // reach the keyboard queue together, and what it draws shows in that frame.
+  // The program looks again as soon as the task that brought the input has
+  // ended: keys that arrive in one task reach the keyboard queue together,
+  // and what the program draws shows in the next frame. A message, not a
+  // timer: it runs in a hidden page too and is never held back.
+  const wakeChannel = new MessageChannel();
+  wakeChannel.port1.onmessage = fireWake;
   function scheduleWake() {
     inputPending = true;
     if (wake === null || wakeScheduled) return;
     wakeScheduled = true;
-    requestAnimationFrame(fireWake);
-    wakeTimer = setTimeout(fireWake, WakeFallbackMs);  // where frames are held back (a hidden page)
+    wakeChannel.port2.postMessage(0);
   }
 
   function fireWake() {
     if (!wakeScheduled) return;
-    clearTimeout(wakeTimer);
     wakeScheduled = false;
     inputPending = false;
     const wakeUp = wake;
