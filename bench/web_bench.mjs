@@ -6,7 +6,7 @@
 //
 //   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts)   once
 //   node bench/web_bench.mjs [site folder, default build-web/web]
-import { readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { resolve, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
@@ -15,6 +15,10 @@ import { launchChromium } from "../tests/web/browser.mjs";
 import { serveFolder } from "../tests/web/static_server.mjs";
 
 const site = resolve(process.argv[2] ?? "build-web/web");
+if (!existsSync(join(site, "strip280.html"))) {
+  console.error(`${site} holds no strip280.html: build the pages first (see the README's "In a web browser")`);
+  process.exit(2);
+}
 const Loads = 10;
 const Keys = 100;
 const IdleSeconds = 10;
