@@ -304,10 +304,7 @@
     page._web_break();
     scheduleWake();
   });
-  restartButton.addEventListener("click", () => {
-    run();
-    focusScreen();
-  });
+  restartButton.addEventListener("click", run);
 
   // --- Scale -----------------------------------------------------------------
   // The room the layout leaves the screen, in CSS pixels.
@@ -377,7 +374,6 @@
     fit();
     showStatus();
   }
-  layout();
   window.addEventListener("resize", fit);
   window.addEventListener("hashchange", layout);
   coarse.addEventListener?.("change", layout);
@@ -424,8 +420,9 @@
     state.exitStatus = null;
     breakButton.disabled = false;
     restartButton.hidden = true;
-    showStatus();
     page._web_start();
+    focusScreen();
+    showStatus();
     // Keys pressed before the start reach the keyboard queue together.
     for (const [key, code, modifiers] of pending.splice(0)) sendKey(key, code, modifiers);
   }
@@ -436,21 +433,22 @@
     showStatus();
   }
 
-  focusScreen();
-  showStatus();
-  let code;
+  // The program compiles while the page lays itself out.
+  let code = null;
   try {
     code = fromBase64($("program-code").textContent);
-  } catch (error) {
+  } catch {
     fail(new Error("the page's program code is not readable"));
-    return;
   }
-  calls.wasmBinary = code;
-  calls.print = () => {};
-  calls.printErr = (text) => console.warn(text);
-  create_kit(calls).then((program) => {
-    page = program;
-    loadData();
-    run();
-  }).catch(fail);
+  if (code !== null) {
+    calls.wasmBinary = code;
+    calls.print = () => {};
+    calls.printErr = (text) => console.warn(text);
+    create_kit(calls).then((program) => {
+      page = program;
+      loadData();
+      run();
+    }).catch(fail);
+  }
+  layout();
 })();
