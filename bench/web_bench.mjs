@@ -1,17 +1,24 @@
-// The browser build's figures in headless Chromium, served from 127.0.0.1:
-// page load to first frame, key to frame, idle CPU (while viewing, and on
-// the exit screen with its blinking cursor) and the bytes a page load
-// transfers, plain and gzip-compressed.
+// The browser build's figures in headless Chromium: page load to first
+// frame (opened from disk and served from 127.0.0.1), key to frame, swipe to
+// frame on an emulated phone, idle CPU (while the program waits, on the exit
+// screen with its blinking cursor, and in a hidden tab) and each one-file
+// page's bytes, plain and gzip-compressed.
 //
+//   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts)   once
 //   node bench/web_bench.mjs [site folder, default build-web/web]
-import { readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { resolve, join } from "node:path";
+import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 
 import { launchChromium } from "../tests/web/browser.mjs";
 import { serveFolder } from "../tests/web/static_server.mjs";
 
 const site = resolve(process.argv[2] ?? "build-web/web");
+if (!existsSync(join(site, "strip280.html"))) {
+  console.error(`${site} holds no strip280.html: build the pages first (see the README's "In a web browser")`);
+  process.exit(2);
+}
 const Loads = 10;
 const Keys = 100;
 const IdleSeconds = 10;
@@ -77,20 +84,27 @@ console.log(`site ${site}, Chromium headless, ${Loads} loads, ${Keys} keys, ${Id
   await blank.close();
 }
 
-for (const program of ["strip280", "strip240"]) {
-  const page = await browser.context.newPage();
-  // Page load to first frame: navigation start to the first canvas paint.
+async function loadTimes(page, url) {
   const loads = [];
-  let transferred = 0;
   for (let i = 0; i < Loads; ++i) {
-    const sentBefore = server.sent();
-    await page.goto(`${server.url}${program}.html?${i}`, { waitUntil: "load" });
+    await page.goto(`${url}?${i}`, { waitUntil: "load" });
     await page.waitForFunction(() => window.stripPage?.firstFrameAt !== null);
     loads.push(await page.evaluate(() => window.stripPage.firstFrameAt));
-    if (i === 0) transferred = server.sent() - sentBefore;
   }
-  const files = [`${program}.html`, `${program}.js`, `${program}.wasm`, "web.js", "web.css"];
-  const compressed = files.reduce((sum, file) => sum + gzipSync(readFileSync(join(site, file)), { level: 9 }).length, 0);
+  return loads;
+}
+
+const phone = await launchChromium({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+const loadLine = (loads) => `median ${median(loads).toFixed(1)} ms, slowest ${Math.max(...loads).toFixed(1)} ms`;
+const latencyLine = (values) =>
+  `median ${median(values).toFixed(1)} ms, 95th percentile ${percentile(values, 95).toFixed(1)} ms, slowest ${Math.max(...values).toFixed(1)} ms`;
+
+for (const program of ["strip280", "strip240"]) {
+  const bytes = readFileSync(join(site, `${program}.html`));
+  const page = await browser.context.newPage();
+  // Page load to first frame: navigation start to the first canvas paint.
+  const fromDisk = await loadTimes(page, pathToFileURL(join(site, `${program}.html`)).href);
+  const overHttp = await loadTimes(page, `${server.url}${program}.html`);
 
   // Key to frame: a key event to the canvas repainted with the pan, at
   // random phases of the display's frames.
@@ -107,19 +121,60 @@ for (const program of ["strip280", "strip240"]) {
     }, key));
   }
 
-  const viewing = await idleCpu(page);
+  const waiting = await idleCpu(page);
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => window.stripPage.exitStatus !== null);
   const exitScreen = await idleCpu(page);
+  // A hidden tab: headless Chromium keeps every tab visible, so the page is
+  // told it is hidden as a browser tells it (document.hidden and the
+  // visibilitychange event).
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const hidden = await idleCpu(page);
+  await setHidden(false);
+
+  // Swipe to frame on the phone: a finger's move of one step to the canvas
+  // repainted with the pan.
+  const touchPage = await phone.context.newPage();
+  await touchPage.goto(`${server.url}${program}.html`);
+  await touchPage.waitForFunction(() => window.stripPage?.waits > 0);
+  const session = await phone.context.newCDPSession(touchPage);
+  const screen = await touchPage.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
+  await touchPage.evaluate(() => {
+    document.getElementById("screen").addEventListener("pointermove", (event) => { window.lastMoveAt = event.timeStamp; });
+  });
+  const swipes = [];
+  const y = screen.top + screen.height / 2;
+  for (let i = 0; i < Keys / 2; ++i) {
+    const direction = i % 20 < 10 ? -1 : 1;
+    const start = screen.left + screen.width / 2;
+    await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: start, y }] });
+    const frames = await touchPage.evaluate(() => window.stripPage.frames);
+    await session.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: start + direction * screen.width / 30, y }] });
+    await touchPage.waitForFunction((before) => window.stripPage.frames > before, frames);
+    swipes.push(await touchPage.evaluate(() => window.stripPage.lastFrameAt - window.lastMoveAt));
+    await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await touchPage.waitForTimeout(5 + Math.random() * 20);
+  }
+  await session.detach();
+  await touchPage.close();
 
   console.log(`${program}:`);
-  console.log(`  page load to first frame: median ${median(loads).toFixed(1)} ms, slowest ${Math.max(...loads).toFixed(1)} ms`);
-  console.log(`  key to frame: median ${median(latencies).toFixed(1)} ms, 95th percentile ${percentile(latencies, 95).toFixed(1)} ms, slowest ${Math.max(...latencies).toFixed(1)} ms`);
-  console.log(`  idle CPU while viewing: page main thread ${viewing.mainThread.toFixed(2)} %, all browser processes ${viewing.allProcesses.toFixed(2)} % of a core`);
+  console.log(`  page load to first frame from disk: ${loadLine(fromDisk)}`);
+  console.log(`  page load to first frame over HTTP: ${loadLine(overHttp)}`);
+  console.log(`  key to frame: ${latencyLine(latencies)}`);
+  console.log(`  swipe to frame (phone): ${latencyLine(swipes)}`);
+  console.log(`  idle CPU while waiting: page main thread ${waiting.mainThread.toFixed(2)} %, all browser processes ${waiting.allProcesses.toFixed(2)} % of a core`);
   console.log(`  idle CPU on the exit screen (blinking cursor): main thread ${exitScreen.mainThread.toFixed(2)} %, all ${exitScreen.allProcesses.toFixed(2)} % of a core`);
-  console.log(`  transferred per page load: ${transferred} bytes (${compressed} bytes gzip-compressed)`);
+  console.log(`  idle CPU on the exit screen in a hidden tab: main thread ${hidden.mainThread.toFixed(2)} %, all ${hidden.allProcesses.toFixed(2)} % of a core`);
+  console.log(`  page: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} bytes gzip-compressed`);
   await page.close();
 }
 
+await phone.close();
 await browser.close();
 await server.close();

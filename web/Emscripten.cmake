@@ -35,3 +35,9 @@ endif()
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR OR emulator_failed)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${STRIP_NODE})
 endif()
+
+# emscripten points the install prefix at its own system folder; the kit
+# page belongs where the host's tools look for it.
+if(CMAKE_INSTALL_PREFIX MATCHES "/emscripten/.*sysroot")
+  set(CMAKE_INSTALL_PREFIX /usr/local CACHE PATH "Install path prefix" FORCE)
+endif()

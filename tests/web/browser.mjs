@@ -8,7 +8,13 @@ import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(here, "..", "..", "web", "package.json"));
-const { chromium } = require("playwright-core");
+let chromium;
+try {
+  ({ chromium } = require("playwright-core"));
+} catch {
+  console.error("playwright-core is not installed: run (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts) once");
+  process.exit(2);
+}
 
 export function findChromium() {
   if (process.env.STRIP_CHROMIUM) return process.env.STRIP_CHROMIUM;
@@ -25,7 +31,14 @@ export function findChromium() {
 }
 
 // A fresh browser with its own profile folder; close() removes both.
-export async function launchChromium({ deviceScaleFactor = 1, viewport = { width: 800, height: 640 } } = {}) {
+// isMobile and hasTouch emulate a phone or tablet (a coarse pointer).
+// screenScaleFactor starts the browser with that device pixel ratio, as a
+// real high-DPI screen gives it (emulation leaves the device-pixel boxes
+// that ResizeObserver reports in CSS pixels).
+export async function launchChromium({
+  deviceScaleFactor = 1, viewport = { width: 800, height: 640 }, isMobile = false, hasTouch = false,
+  screenScaleFactor,
+} = {}) {
   const profile = mkdtempSync(join(tmpdir(), "strip-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -33,9 +46,14 @@ export async function launchChromium({ deviceScaleFactor = 1, viewport = { width
     args: [
       "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync",
+      ...(screenScaleFactor
+        ? [`--force-device-scale-factor=${screenScaleFactor}`, `--window-size=${viewport.width},${viewport.height}`]
+        : []),
     ],
-    viewport,
-    deviceScaleFactor,
+    viewport: screenScaleFactor ? null : viewport,
+    ...(screenScaleFactor ? {} : { deviceScaleFactor }),
+    isMobile,
+    hasTouch,
   });
   return {
     context,

@@ -1,16 +1,19 @@
 // The browser build in headless Chromium, served by a plain static server on
-// 127.0.0.1: each program's screen pixel for pixel against the picture tool's
-// view of the same offset, keys, bursts, the two ways out, restart, scrolling,
-// scaling.
+// 127.0.0.1 and opened from disk: each program's screen pixel for pixel
+// against the picture tool's view of the same offset, keys, bursts, the two
+// ways out, restart, scrolling, scaling; phones and tablets (sizes, swipes,
+// the key buttons), embedding, focus, the page's words and screen text, and
+// the one-file page with another program's data.
 //
 //   node tests/web/browser_test.mjs <site folder> <artpng> <source folder>
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { gzipSync } from "node:zlib";
 import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
 
 import { launchChromium } from "./browser.mjs";
 import { serveFolder } from "./static_server.mjs";
@@ -54,8 +57,8 @@ after(async () => {
   rmSync(pictures, { recursive: true, force: true });
 });
 
-async function openProgram(program, { url = server.url, viewport } = {}) {
-  const page = await browser.context.newPage();
+async function openProgram(program, { url = server.url, viewport, context = browser.context } = {}) {
+  const page = await context.newPage();
   if (viewport) await page.setViewportSize(viewport);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -293,23 +296,54 @@ describe("the page", () => {
     await highDpi.close();
   });
 
-  test("a server that does not know the wasm type serves it too", async () => {
-    const plain = await serveFolder(site, { wasmType: "application/octet-stream" });
-    const page = await openProgram("strip240", { url: plain.url });
-    await press(page, "ArrowRight");
-    await assertShowsView(page, "strip240", 2);
-    await page.close();
-    await plain.close();
+  test("at fractional and high device pixel ratios the snapped device-pixel box is a whole multiple of 640 x 400", async () => {
+    const cases = [
+      [1.5, 800, 640], [1.5, 500, 300], [1.5, 2000, 1600], [3, 500, 300], [2, 1400, 1000], [1.25, 1000, 800],
+    ];
+    for (const [ratio, width, height] of cases) {
+      const scaled = await launchChromium({ screenScaleFactor: ratio, viewport: { width, height } });
+      const page = await openProgram("strip280", { context: scaled.context });
+      const box = await page.evaluate(() => new Promise((done) => {
+        const observer = new ResizeObserver((entries) => {
+          const size = entries[0].devicePixelContentBoxSize[0];
+          done([size.inlineSize, size.blockSize]);
+          observer.disconnect();
+        });
+        observer.observe(document.getElementById("screen"), { box: "device-pixel-content-box" });
+      }));
+      assert.equal(await page.evaluate(() => window.devicePixelRatio), ratio);
+      const scale = box[0] / 640;
+      assert.ok(Number.isInteger(scale) && scale >= 1 && box[1] === 400 * scale,
+        `ratio ${ratio} at ${width} x ${height}: device-pixel box ${box[0]} x ${box[1]}`);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), true);
+      await page.close();
+      await scaled.close();
+    }
   });
 
-  test("each program's page with its code and art stays under 300 KB, 100 KB compressed", () => {
+  test("a window narrower than the screen at one device pixel a pixel shrinks it, never scrolling sideways", async () => {
+    const page = await openProgram("strip240", { viewport: { width: 420, height: 500 } });
+    const [width, scrollWidth, clientWidth] = await page.evaluate(() => [
+      document.getElementById("screen").getBoundingClientRect().width,
+      document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+    assert.ok(width <= clientWidth && scrollWidth <= clientWidth, `screen ${width}, page ${scrollWidth} in ${clientWidth}`);
+    await assertShowsView(page, "strip240", 0);
+    await page.close();
+  });
+
+  test("each program is one file under 250 KB, 90 KB compressed, that asks for nothing else", async () => {
     for (const program of Object.keys(Programs)) {
-      const files = [`${program}.html`, `${program}.js`, `${program}.wasm`, "web.js", "web.css"];
-      const bytes = files.map((file) => readFileSync(join(site, file)));
-      const size = bytes.reduce((sum, b) => sum + b.length, 0);
-      const compressed = bytes.reduce((sum, b) => sum + gzipSync(b, { level: 9 }).length, 0);
-      assert.ok(size < 300 * 1024, `${program}: ${size} bytes`);
-      assert.ok(compressed < 100 * 1024, `${program}: ${compressed} bytes compressed`);
+      const bytes = readFileSync(join(site, `${program}.html`));
+      assert.ok(bytes.length < 250 * 1000, `${program}: ${bytes.length} bytes`);
+      const compressed = gzipSync(bytes, { level: 9 }).length;
+      assert.ok(compressed < 90 * 1000, `${program}: ${compressed} bytes compressed`);
+      const page = await browser.context.newPage();
+      const requests = [];
+      page.on("request", (request) => requests.push(request.url()));
+      await page.goto(`${server.url}${program}.html`);
+      await page.waitForFunction(() => window.stripPage?.waits > 0);
+      assert.deepEqual(requests, [`${server.url}${program}.html`]);
+      await page.close();
     }
   });
 
@@ -321,5 +355,362 @@ describe("the page", () => {
     const loaded = await page.$$eval("img", (images) => images.map((image) => image.complete && image.naturalWidth === 640));
     assert.deepEqual(loaded, [true, true]);
     await page.close();
+  });
+});
+
+// The screen's 80 x 25 characters at a view offset, from the art's glyph
+// layers: each page gives its first columns to the strip.
+function viewText(program, offset) {
+  const folder = join(sourceFolder, "programs", program, "art");
+  const rows = Array.from({ length: 25 }, () => "");
+  for (const line of readFileSync(join(folder, "strip.txt"), "utf8").split("\n")) {
+    const [word, file, columns] = line.split(/\s+/);
+    if (word !== "page:") continue;
+    const lines = readFileSync(join(folder, file), "utf8").split("\n");
+    const glyphs = lines.slice(lines.indexOf("glyphs:") + 1, lines.indexOf("glyphs:") + 26);
+    glyphs.forEach((row, r) => { rows[r] += [...row].slice(0, Number(columns)).join(""); });
+  }
+  return rows.map((row) => [...row].slice(offset, offset + 80).join("")).join("\n");
+}
+
+describe("the page's words", () => {
+  test("a heading with the name and credit line, a site link on the site's pages only, the canvas named and described", async () => {
+    for (const program of Object.keys(Programs)) {
+      const page = await openProgram(program);
+      const words = await page.evaluate(() => ({
+        heading: document.querySelector("h1").textContent,
+        credit: document.getElementById("program-credit").textContent,
+        title: document.title,
+        link: document.querySelector("a[href='index.html']")?.textContent ?? null,
+        label: document.getElementById("screen").getAttribute("aria-label"),
+        description: document.getElementById(document.getElementById("screen").getAttribute("aria-describedby"))?.textContent ?? "",
+      }));
+      assert.equal(words.heading, program);
+      assert.match(words.credit, /QuiNDAX/);
+      assert.match(words.title, new RegExp(program));
+      assert.notEqual(words.link, null);
+      assert.match(words.label, new RegExp(`screen of ${program}`));
+      assert.match(words.description, /80 × 25/);
+      await page.close();
+    }
+    // The kit page travels alone: no link back.
+    const kitPage = readFileSync(join(site, "..", "kit", "page.html"), "utf8");
+    assert.equal(kitPage.includes("index.html"), false);
+  });
+
+  test("the page holds the screen's text, equal to the screen's characters, after the keys stop", async () => {
+    for (const [program, { panStep }] of Object.entries(Programs)) {
+      const page = await openProgram(program);
+      await page.waitForFunction(() => window.stripPage.screenText !== "");
+      assert.equal(await page.textContent("#screen-text"), viewText(program, 0));
+      await press(page, "ArrowRight", 5);
+      await page.waitForFunction((want) => document.getElementById("screen-text").textContent === want,
+        viewText(program, 5 * panStep), { timeout: 5000 }).catch(() => {});
+      assert.equal(await page.textContent("#screen-text"), viewText(program, 5 * panStep));
+      // Not a live region: a screen reader reads it when asked.
+      assert.equal(await page.evaluate(() => document.getElementById("screen-text").closest("[aria-live],[role=status]")), null);
+      await page.close();
+    }
+  });
+});
+
+describe("keys", () => {
+  test("keys pressed before the program has loaded are kept in order, without an error", async () => {
+    // Keys dispatched by a script that runs right after the page's own,
+    // while the WebAssembly is still compiling.
+    for (const [keys, panned, running] of [
+      [["ArrowRight", "Escape"], 0, false],
+      [["Escape", "ArrowRight"], 1, true],
+    ]) {
+      const page = await browser.context.newPage();
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
+      await page.route("**/strip280.html", async (route) => {
+        const response = await route.fetch();
+        const early = `<script>for (const key of ${JSON.stringify(keys)}) document.getElementById("screen").dispatchEvent(
+            new KeyboardEvent("keydown", { key, code: key, bubbles: true, cancelable: true }));
+          window.keysBeforeStart = window.stripPage.waits;</script>`;
+        await route.fulfill({ response, body: (await response.text()).replace("</body>", `${early}</body>`) });
+      });
+      await page.goto(`${server.url}strip280.html`);
+      await page.waitForFunction(() => window.stripPage.waits > 0 || window.stripPage.exitStatus !== null);
+      await page.waitForFunction(() => !window.stripPage.running || window.stripPage.waits > 1, null, { timeout: 3000 }).catch(() => {});
+      assert.deepEqual(errors, []);
+      assert.equal(await page.evaluate(() => window.keysBeforeStart), 0);
+      assert.equal(await page.evaluate(() => window.stripPage.running), running, keys.join(", "));
+      if (running) await assertShowsView(page, "strip280", panned);
+      await page.close();
+    }
+  });
+
+  test("20,000 keys then Escape in one task end the program: the oldest keys are the ones dropped", async () => {
+    const page = await openProgram("strip280");
+    await page.evaluate(() => {
+      const canvas = document.getElementById("screen");
+      for (let i = 0; i < 20000; ++i) {
+        canvas.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", code: "ArrowRight", bubbles: true, cancelable: true }));
+      }
+      canvas.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", code: "Escape", bubbles: true, cancelable: true }));
+    });
+    await page.waitForFunction(() => window.stripPage.exitStatus !== null, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => window.stripPage.exitStatus), 0);
+    await page.close();
+  });
+
+  test("the screen says when it lacks the keys, and a click gives them back", async () => {
+    const page = await openProgram("strip280");
+    assert.equal(await page.isVisible("#focus-hint"), false);
+    await page.evaluate(() => document.activeElement.blur());
+    assert.equal(await page.isVisible("#focus-hint"), true);
+    assert.equal(await page.textContent("#focus-hint"), "click here for the keys");
+    assert.match(await page.textContent("#status"), /does not have the keys/);
+    await page.keyboard.press("ArrowRight");
+    await assertShowsView(page, "strip280", 0);
+    await page.click("#focus-hint");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    assert.equal(await page.isVisible("#focus-hint"), false);
+    assert.doesNotMatch(await page.textContent("#status"), /keys/);
+    await press(page, "ArrowRight");
+    await assertShowsView(page, "strip280", 1);
+    await page.close();
+  });
+});
+
+describe("one file", () => {
+  test("opened from disk, alone in its folder, it shows the picture tool's views", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "strip-alone-"));
+    try {
+      for (const [program, { panStep }] of Object.entries(Programs)) {
+        copyFileSync(join(site, `${program}.html`), join(folder, `${program}.html`));
+        const page = await openProgram(program, { url: `${pathToFileURL(folder).href}/` });
+        await assertShowsView(page, program, 0);
+        await press(page, "ArrowRight", 3);
+        await assertShowsView(page, program, 3 * panStep);
+        await page.close();
+        rmSync(join(folder, `${program}.html`));
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("strip280's page with strip240's program data is strip240", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "strip-block-"));
+    try {
+      const begin = "<!--BEGIN STRIP PROGRAM DATA-->";
+      const end = "<!--END STRIP PROGRAM DATA-->";
+      const block = (text) => text.slice(text.indexOf(begin), text.indexOf(end) + end.length);
+      const strip280 = readFileSync(join(site, "strip280.html"), "utf8");
+      const strip240 = readFileSync(join(site, "strip240.html"), "utf8");
+      writeFileSync(join(folder, "other.html"), strip280.replace(block(strip280), block(strip240)));
+      const page = await openProgram("other", { url: `${pathToFileURL(folder).href}/` });
+      assert.equal(await page.textContent("h1"), "strip240");
+      await assertShowsView(page, "strip240", 0);
+      await press(page, "ArrowRight", 100);
+      await assertShowsView(page, "strip240", 159);
+      await press(page, "ArrowLeft");
+      await assertShowsView(page, "strip240", 157);
+      await page.close();
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("the page says so when its program data is damaged", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "strip-damaged-"));
+    try {
+      const strip280 = readFileSync(join(site, "strip280.html"), "utf8");
+      const data = /(<script type="application\/octet-stream" id="program-data">\n)([A-Za-z0-9+/]{20})/;
+      writeFileSync(join(folder, "damaged.html"), strip280.replace(data, "$1QUJD"));
+      const page = await browser.context.newPage();
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
+      await page.goto(`${pathToFileURL(folder).href}/damaged.html`);
+      await page.waitForFunction(() => /could not start/.test(document.getElementById("status").textContent));
+      assert.match(await page.textContent("#status"), /program data/);
+      assert.deepEqual(errors, []);
+      await page.close();
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+});
+
+// Touch input through the DevTools protocol: a finger down, moved and lifted.
+async function touch(page) {
+  const session = await page.context().newCDPSession(page);
+  const send = (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  return {
+    start: (x, y) => send("touchStart", [{ x, y }]),
+    move: (x, y) => send("touchMove", [{ x, y }]),
+    end: () => send("touchEnd", []),
+    detach: () => session.detach(),
+  };
+}
+
+async function waitForNextPoll(page, waits) {
+  await page.waitForFunction((before) => window.stripPage.waits > before || !window.stripPage.running, waits);
+}
+
+describe("phones and tablets", () => {
+  const Devices = [
+    { name: "a phone upright", viewport: { width: 390, height: 844 }, ratio: 3 },
+    { name: "a phone on its side", viewport: { width: 844, height: 390 }, ratio: 3 },
+    { name: "a tablet", viewport: { width: 768, height: 1024 }, ratio: 2 },
+  ];
+  for (const { name, viewport, ratio } of Devices) {
+    test(`on ${name} (${viewport.width} x ${viewport.height}, ratio ${ratio}) the screen's size, the keys, swipes and buttons`, async () => {
+      const device = await launchChromium({ viewport, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+      try {
+        for (const [program, { panStep, maxOffset }] of Object.entries(Programs)) {
+          const page = await openProgram(program, { context: device.context });
+          const layout = await page.evaluate(() => {
+            const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+            return {
+              screen: box("screen"),
+              buttons: [...document.querySelectorAll("#keys button:not([hidden])")].map((b) => b.getBoundingClientRect().toJSON()),
+              scrollWidth: document.documentElement.scrollWidth,
+              clientWidth: document.documentElement.clientWidth,
+              hint: document.getElementById("touch-hint").hidden ? "" : document.getElementById("touch-hint").textContent,
+            };
+          });
+          const { screen } = layout;
+          if (viewport.width === 390) assert.equal(screen.width, 390);
+          if (viewport.width === 844) {
+            assert.ok(screen.height >= 351 && screen.bottom <= viewport.height && screen.right <= viewport.width, JSON.stringify(screen));
+          }
+          if (viewport.width === 768) assert.equal(screen.width, 640);
+          assert.ok(Math.abs(screen.width / screen.height - 1.6) < 0.01, "16:10");
+          assert.ok(layout.scrollWidth <= layout.clientWidth, `page ${layout.scrollWidth} wide in ${layout.clientWidth}`);
+          assert.equal(layout.buttons.length, 4);
+          for (const button of layout.buttons) {
+            assert.ok(button.width >= 44 && button.height >= 44, JSON.stringify(button));
+            if (viewport.width > viewport.height) assert.ok(button.left >= screen.right, "beside the screen");
+            else assert.ok(button.top >= screen.bottom, "below the screen");
+          }
+          assert.match(layout.hint, /Swipe/);
+
+          // A swipe to the left pans right, a step for each 1/40 of the
+          // screen's width; one step between two polls at a time.
+          const finger = await touch(page);
+          const step = screen.width / 40;
+          const y = screen.top + screen.height / 2;
+          let x = screen.left + screen.width * 0.8;
+          await finger.start(x, y);
+          for (let i = 0; i < 3; ++i) {
+            const waits = await page.evaluate(() => window.stripPage.waits);
+            x -= step * 1.01;
+            await finger.move(x, y);
+            await waitForNextPoll(page, waits);
+          }
+          await assertShowsView(page, program, 3 * panStep);
+          // Five steps in one move: one pan.
+          let waits = await page.evaluate(() => window.stripPage.waits);
+          x -= step * 5.01;
+          await finger.move(x, y);
+          await waitForNextPoll(page, waits);
+          await assertShowsView(page, program, 4 * panStep);
+          // And back to the right: the Left key.
+          waits = await page.evaluate(() => window.stripPage.waits);
+          x += step * 1.2;  // past the fraction of a step left over
+          await finger.move(x, y);
+          await waitForNextPoll(page, waits);
+          await finger.end();
+          await finger.detach();
+          await assertShowsView(page, program, 3 * panStep);
+
+          // The buttons: Right and Left one tap each, Right held.
+          for (const [id, offset] of [["#key-right", 4 * panStep], ["#key-left", 3 * panStep]]) {
+            waits = await page.evaluate(() => window.stripPage.waits);
+            await page.tap(id);
+            await waitForNextPoll(page, waits);
+            await assertShowsView(page, program, offset);
+          }
+          const right = layout.buttons[1];
+          const held = await touch(page);
+          const keysBefore = await page.evaluate(() => window.stripPage.touchKeys);
+          await held.start(right.left + right.width / 2, right.top + right.height / 2);
+          await page.waitForTimeout(1050);
+          await held.end();
+          await held.detach();
+          await page.waitForTimeout(150);
+          const repeated = (await page.evaluate(() => window.stripPage.touchKeys)) - keysBefore;
+          assert.ok(repeated >= 4 && repeated <= 8, `${repeated} keys from a held button`);
+          await assertShowsView(page, program, Math.min(maxOffset, (3 + repeated) * panStep));
+          // Esc leaves.
+          await page.tap("#key-esc");
+          await page.waitForFunction(() => window.stripPage.exitStatus !== null);
+          assert.equal(await page.evaluate(() => window.stripPage.exitStatus), 0);
+          await page.close();
+        }
+        // Ctrl-Break by its button.
+        const page = await openProgram("strip240", { context: device.context });
+        await page.tap("#key-right");
+        await page.waitForFunction(() => window.stripPage.waits > 1);
+        await page.tap("#break");
+        await page.waitForFunction(() => window.stripPage.exitStatus !== null);
+        assert.equal(await page.evaluate(() => window.stripPage.exitStatus), 255);
+        assert.equal(await page.isVisible("#focus-hint"), false);
+        await page.close();
+      } finally {
+        await device.close();
+      }
+    });
+  }
+
+  test("on a touch device the screen without the keys says tap", async () => {
+    const device = await launchChromium({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const page = await openProgram("strip280", { context: device.context });
+    await page.evaluate(() => document.activeElement.blur());
+    assert.equal(await page.textContent("#focus-hint"), "tap here for the keys");
+    assert.match(await page.textContent("#status"), /tap it/);
+    await page.tap("#focus-hint");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    await page.close();
+    await device.close();
+  });
+});
+
+describe("embedded", () => {
+  test("in an iframe the page shows only the screen and the keys, 16:10 at any width, and takes the keys once clicked", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "strip-embed-"));
+    try {
+      copyFileSync(join(site, "strip280.html"), join(folder, "strip280.html"));
+      const line = readFileSync(join(sourceFolder, "README.md"), "utf8").match(/<iframe [^\n]*<\/iframe>/)?.[0];
+      assert.ok(line, "the README gives the iframe line");
+      for (const width of [360, 700, 1100]) {
+        writeFileSync(join(folder, "host.html"),
+          `<!doctype html><meta charset="utf-8"><body style="margin:0"><div style="width:${width}px">${line}</div><p>Below.</p></body>`);
+        const embedded = await serveFolder(folder);
+        const page = await browser.context.newPage();
+        await page.setViewportSize({ width: 1200, height: 1000 });
+        await page.goto(`${embedded.url}host.html`);
+        const frame = page.frames().find((f) => f.url().includes("strip280.html"));
+        await frame.waitForFunction(() => window.stripPage?.waits > 0);
+        const shown = await frame.evaluate(() => {
+          const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
+          const box = document.getElementById("screen").getBoundingClientRect();
+          return {
+            screen: [box.width, box.height, box.right <= innerWidth],
+            heading: visible(document.querySelector("h1")),
+            status: visible(document.getElementById("status")),
+            buttons: [...document.querySelectorAll("#keys button")].filter(visible).length,
+            scroll: document.documentElement.scrollWidth <= document.documentElement.clientWidth,
+          };
+        });
+        assert.ok(Math.abs(shown.screen[0] / shown.screen[1] - 1.6) < 0.01 && shown.screen[2], `${width}: ${shown.screen}`);
+        assert.ok(shown.screen[0] >= width * 0.5, `${width}: the screen ${shown.screen[0]} wide`);
+        assert.deepEqual([shown.heading, shown.status, shown.buttons, shown.scroll], [false, false, 4, true]);
+        await page.click("iframe");
+        const waits = await frame.evaluate(() => window.stripPage.waits);
+        await page.keyboard.press("ArrowRight");
+        await frame.waitForFunction((before) => window.stripPage.waits > before, waits);
+        await assertShowsView(frame, "strip280", 1);
+        await page.close();
+        await embedded.close();
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 });

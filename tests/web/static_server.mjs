@@ -42,7 +42,11 @@ export function serveFolder(root, { wasmType } = {}) {
       resolve({
         url: `http://127.0.0.1:${port}/`,
         sent: () => bytesSent,
-        close: () => new Promise((done) => server.close(done)),
+        // The browser may keep its connections open: they end here.
+        close: () => new Promise((done) => {
+          server.close(done);
+          server.closeAllConnections?.();
+        }),
       });
     });
   });

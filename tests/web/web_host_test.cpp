@@ -237,6 +237,22 @@ TEST(WebHost, KeysDeliveredTogetherReachTheQueueTogether) {
     EXPECT_EQ(script.presentsAtWait[1], 2);
 }
 
+TEST(WebHost, PastTheBacklogTheOldestKeysGoSoTheLastOneCounts) {
+    // Far more keys than the backlog holds, delivered before one poll, then
+    // Esc: the keys dropped are the oldest, and the Esc ends the program.
+    for (const int burst : {static_cast<int>(web::WebHost::BacklogLimit), 20000}) {
+        ScriptedPage script;
+        script.atWait = {
+            [burst](web::WebHost& host) {
+                for (int i = 0; i < burst; ++i) host.AddKey(0x4D00);
+                host.AddKey(0x011B);
+            },
+        };
+        EXPECT_EQ(RunStrip280(script), 0) << burst << " keys, then Esc";
+        EXPECT_EQ(script.presentsAtWait.size(), 1u) << burst << " keys, then Esc";
+    }
+}
+
 TEST(WebHost, CtrlBreakDropsTheKeysBeforeItAndEndsWith255) {
     ScriptedPage script;
     script.atWait = {

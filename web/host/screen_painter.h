@@ -46,6 +46,8 @@ public:
     // Whether the picture changes with a blink phase: a cursor shows, or a
     // cell has the blink bit while the adapter blinks.
     bool Blinks() const { return cursorShown_ || blinkingCells_ > 0; }
+    bool CursorShown() const { return cursorShown_; }
+    int BlinkingCells() const { return blinkingCells_; }
 
 private:
     struct Drawn {

@@ -1,22 +1,25 @@
-// The program's entry in the browser build: the functions the page calls and
-// the page functions the host calls. WEB_PROGRAM_MAIN names the program's
-// entry (Strip280Main, Strip240Main) and WEB_PROGRAM_HEADER its header.
+// The browser build's one program: the kit, the engine bound to the
+// ViewerConfig of its data block, which the page fills from its own marked
+// program data before the start. Here are the functions the page calls and
+// the page functions the host calls.
 #include <emscripten.h>
 
 #include <cstring>
 #include <memory>
 
 #include "model/machine.h"
+#include "programs/kit/kit_program.h"
+#include "terminal/cp437_glyphs.h"
 #include "web/host/browser_keys.h"
 #include "web/host/web_host.h"
-#include WEB_PROGRAM_HEADER
 
 namespace {
 
 // The JavaScript bodies keep their own layout.
 // clang-format off
 // The page's present(pixels, spans, blinks): spans holds first and last
-// column of each of the 25 rows, first > last where nothing was repainted.
+// column of each of the 25 rows, first > last where nothing was repainted;
+// blinks has bit 0 when a cursor shows, bit 1 when a cell has the blink bit.
 EM_JS(void, PagePresent, (const std::uint32_t* pixels, const web::RowSpan* spans, int blinks), {
     Module["present"](pixels, spans, blinks);
 });
@@ -33,7 +36,8 @@ EM_JS(void, PageProgramEnded, (int exitCode), {
 
 web::WebHost Host({
     [](const web::ScreenPainter& painter) {
-        PagePresent(painter.Pixels(), painter.Repainted().data(), painter.Blinks() ? 1 : 0);
+        PagePresent(painter.Pixels(), painter.Repainted().data(),
+                    (painter.CursorShown() ? 1 : 0) | (painter.BlinkingCells() > 0 ? 2 : 0));
     },
     [] { PageWaitForInput(); },
 });
@@ -44,9 +48,17 @@ bool Running = false;
 // key, a NUL, code, a NUL: written by the page before web_key.
 char KeyText[128];
 
+// The displayed screen's characters as the terminal host shows them.
+char16_t ScreenText[web::ScreenRows * web::ScreenColumns];
+
 }  // namespace
 
 extern "C" {
+
+// Where the page copies the program's data block before the first start,
+// and how many bytes the block has.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* web_kit_block() { return kit::Storage.block; }
+EMSCRIPTEN_KEEPALIVE int web_kit_block_size() { return static_cast<int>(kit::BlockBytes(kit::Storage.maxPages)); }
 
 // Starts the program on a newly powered-on machine (mode 3, 80 x 25, grey on
 // black); returns when it first waits for a key, and tells the page its exit
@@ -57,7 +69,7 @@ EMSCRIPTEN_KEEPALIVE void web_start() {
     Host.Reset();
     Machine = std::make_unique<model::Machine>();
     Machine->SetHost(&Host);
-    const int exitCode = Machine->Run([] { WEB_PROGRAM_MAIN(); });
+    const int exitCode = Machine->Run([] { kit::KitMain(); });
     Host.Refresh(*Machine);
     Running = false;
     PageProgramEnded(exitCode);
@@ -89,6 +101,17 @@ EMSCRIPTEN_KEEPALIVE void web_break() {
 // A blink phase: step counts the display's frames in eights.
 EMSCRIPTEN_KEEPALIVE void web_blink(int step) {
     if (Machine) Host.Blink(*Machine, (step & 1) == 0, (step & 2) == 0);
+}
+
+// The 80 x 25 characters of the displayed screen as UTF-16 code units, row
+// after row; blanks before the first start.
+EMSCRIPTEN_KEEPALIVE const char16_t* web_screen_text() {
+    for (int index = 0; index < web::ScreenRows * web::ScreenColumns; ++index) {
+        const std::uint8_t character =
+            Machine ? Machine->Word(Machine->DisplayedSegment(), static_cast<std::uint16_t>(2 * index)) & 0xFF : 0;
+        ScreenText[index] = static_cast<char16_t>(terminal::Cp437CodePoint(character));
+    }
+    return ScreenText;
 }
 
 }  // extern "C"

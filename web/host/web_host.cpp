@@ -1,9 +1,19 @@
 #include "web/host/web_host.h"
 
+#include <algorithm>
+
 namespace web {
 
+// Past the backlog the oldest key goes, so the last key pressed is always
+// the one the program reads last (a Ctrl-Break waiting here is never dropped).
 void WebHost::AddKey(std::uint16_t keyCode) {
-    if (events_.size() < BacklogLimit) events_.push_back({false, keyCode});
+    if (events_.size() >= BacklogLimit) {
+        const auto oldestKey =
+            std::find_if(events_.begin(), events_.end(), [](const Event& event) { return !event.ctrlBreak; });
+        if (oldestKey == events_.end()) return;
+        events_.erase(oldestKey);
+    }
+    events_.push_back({false, keyCode});
 }
 
 void WebHost::AddBreak() { events_.push_back({true, 0}); }
@@ -52,7 +62,8 @@ void WebHost::TakeEvents(model::Machine& machine) {
             backlog_.clear();
             machine.CtrlBreak();
             keysGiven_ = true;
-        } else if (backlog_.size() < BacklogLimit) {
+        } else {
+            if (backlog_.size() >= BacklogLimit) backlog_.pop_front();
             backlog_.push_back(event.keyCode);
         }
     }

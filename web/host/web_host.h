@@ -40,7 +40,7 @@ public:
     // A new blink phase of the cursor and of blinking characters.
     void Blink(const model::Machine& machine, bool cursorOn, bool charactersOn);
 
-    // Events beyond this many, not yet taken by the program, are dropped.
+    // Keys beyond this many, not yet taken by the program, drop the oldest.
     static constexpr std::size_t BacklogLimit = 4096;
 
 private:

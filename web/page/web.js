@@ -1,144 +1,454 @@
-// The page side of the browser build: shows the program's screen on the
-// canvas, passes the canvas's key events to it, wakes it when input arrives,
-// blinks the cursor, and shows the exit status with a button to run again.
+// The page side of the browser build: starts the kit program with the
+// page's own program data, shows its screen on the canvas at the scale the
+// device wants, passes keys, swipes and the key buttons to it, wakes it when
+// input arrives, blinks at the display's blink edges, keeps the screen's
+// text in the page, says when the screen lacks the keys, and shows the exit
+// status with a button to run again.
 "use strict";
 
-var StripWeb = (function () {
+(function () {
   const Width = 640;
   const Height = 400;
+  const Columns = 80;
   const Rows = 25;
-  // A VGA text mode shows 70.086 frames a second; the cursor blinks every
-  // 8 frames, blinking characters every 16.
+  // A VGA text mode shows 70.086 frames a second; the cursor changes phase
+  // every 8 frames, blinking characters every 16.
   const BlinkStepMs = 8000 / 70.086;
-  const WakeFallbackMs = 100;
+  // Keys not yet taken: past this many the oldest go, as in the host.
+  const Backlog = 4096;
+  const RepeatDelayMs = 500;
+  const RepeatMs = 100;
+  const SwipeStepsPerWidth = 40;
+  const TextDelayMs = 300;
+  const Marker = "STRIP VIEWER KIT";
 
-  function start(createProgram, name) {
-    const canvas = document.getElementById("screen");
-    const context = canvas.getContext("2d", { alpha: false });
-    const status = document.getElementById("status");
-    const breakButton = document.getElementById("break");
-    const restartButton = document.getElementById("restart");
-    const encoder = new TextEncoder();
+  const $ = (id) => document.getElementById(id);
+  const canvas = $("screen");
+  const context = canvas.getContext("2d", { alpha: false });
+  const status = $("status");
+  const focusHint = $("focus-hint");
+  const breakButton = $("break");
+  const restartButton = $("restart");
+  const screenText = $("screen-text");
+  const coarse = window.matchMedia("(pointer: coarse)");
+  const landscape = window.matchMedia("(orientation: landscape)");
+  const encoder = new TextEncoder();
+  const name = ($("program-name")?.textContent ?? "").trim() || "the program";
+  const credit = ($("program-credit")?.textContent ?? "").trim();
+  document.title = credit ? `${name}: ${credit}` : name;
+  canvas.setAttribute("aria-label", `The screen of ${name}`);
 
-    // What tests and benchmarks read: frames shown, times the program went
-    // back to waiting for input, whether it runs, its exit status.
-    const state = { frames: 0, waits: 0, running: false, exitStatus: null, firstFrameAt: null, lastFrameAt: null };
-    window.stripPage = state;
+  // What tests and benchmarks read: frames shown, times the program went
+  // back to waiting for input, whether it runs, its exit status, the keys
+  // the swipes and buttons gave.
+  const state = {
+    frames: 0, waits: 0, running: false, exitStatus: null, firstFrameAt: null, lastFrameAt: null,
+    touchKeys: 0, screenText: "",
+  };
+  window.stripPage = state;
 
-    let image = null;
-    let wake = null;
-    let wakeScheduled = false;
-    let inputPending = false;
-    let blinkTimer = null;
-    let blinkStep = 0;
+  let page = null;  // the program once loaded
+  let image = null;
+  let wake = null;
+  let wakeScheduled = false;
+  let inputPending = false;
+  let textTimer = null;
+  let blinking = false;  // inside a blink edge's repaint
+  let blinkMask = 0;     // bit 0: a cursor shows; bit 1: cells blink
+  let blinkTimer = null;
+  let blinkStart = 0;
+  let blinkStep = 0;
+  let problem = null;
+  const pending = [];    // keys pressed before the program started, in order
 
-    const page = {
-      present(pixels, spans, blinks) {
-        if (image === null || image.data.buffer !== page.HEAPU8.buffer) {
-          image = new ImageData(new Uint8ClampedArray(page.HEAPU8.buffer, pixels, Width * Height * 4), Width, Height);
-        }
-        const span = new Int16Array(page.HEAPU8.buffer, spans, Rows * 2);
-        for (let row = 0; row < Rows; ++row) {
-          const first = span[2 * row];
-          const last = span[2 * row + 1];
-          if (first <= last) context.putImageData(image, 0, 0, first * 8, row * 16, (last - first + 1) * 8, 16);
-        }
-        ++state.frames;
-        state.lastFrameAt = performance.now();
-        if (state.firstFrameAt === null) {
-          state.firstFrameAt = performance.now();
-          performance.mark("strip-first-frame");
-        }
-        setBlinking(blinks !== 0);
-      },
-      waitForInput(wakeUp) {
-        wake = wakeUp;
-        ++state.waits;
-        if (inputPending) scheduleWake();
-      },
-      ended(exitStatus) {
-        state.running = false;
-        state.exitStatus = exitStatus;
-        status.textContent = `${name} ended with exit status ${exitStatus}.`;
-        breakButton.disabled = true;
-        restartButton.hidden = false;
-      },
-    };
+  function embedded() { return window.location.hash === "#embed"; }
 
-    // The program looks again at the next frame: keys that arrive before it
-    // reach the keyboard queue together, and what it draws shows in that frame.
-    function scheduleWake() {
-      inputPending = true;
-      if (wake === null || wakeScheduled) return;
-      wakeScheduled = true;
-      requestAnimationFrame(fireWake);
-      setTimeout(fireWake, WakeFallbackMs);  // where frames are held back (a hidden page)
-    }
-
-    function fireWake() {
-      if (!wakeScheduled) return;
-      wakeScheduled = false;
-      inputPending = false;
-      const wakeUp = wake;
-      wake = null;
-      wakeUp();
-    }
-
-    function setBlinking(on) {
-      if (on && blinkTimer === null) {
-        blinkStep = 0;
-        blinkTimer = setInterval(() => page._web_blink(++blinkStep), BlinkStepMs);
-      } else if (!on && blinkTimer !== null) {
-        clearInterval(blinkTimer);
-        blinkTimer = null;
+  // --- The program's side ---------------------------------------------------
+  const calls = {
+    present(pixels, spans, blinks) {
+      if (image === null || image.data.buffer !== page.HEAPU8.buffer) {
+        image = new ImageData(new Uint8ClampedArray(page.HEAPU8.buffer, pixels, Width * Height * 4), Width, Height);
       }
-    }
-
-    function run() {
-      state.running = true;
-      state.exitStatus = null;
-      status.textContent = `${name} is running.`;
-      breakButton.disabled = false;
-      restartButton.hidden = true;
-      canvas.focus({ preventScroll: true });
-      page._web_start();
-    }
-
-    canvas.addEventListener("keydown", (event) => {
-      if (!page._web_key) return;
-      const text = page._web_key_text();
-      const bytes = encoder.encode(`${event.key.slice(0, 40)}\0${event.code.slice(0, 40)}\0`);
-      page.HEAPU8.set(bytes.subarray(0, 127), text);
-      const modifiers = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
-      if (page._web_key(modifiers)) {
-        event.preventDefault();
-        if (state.running) scheduleWake();
+      const span = new Int16Array(page.HEAPU8.buffer, spans, Rows * 2);
+      for (let row = 0; row < Rows; ++row) {
+        const first = span[2 * row];
+        const last = span[2 * row + 1];
+        if (first <= last) context.putImageData(image, 0, 0, first * 8, row * 16, (last - first + 1) * 8, 16);
       }
-    });
-    canvas.addEventListener("mousedown", () => canvas.focus({ preventScroll: true }));
-    breakButton.addEventListener("click", () => {
-      page._web_break();
-      scheduleWake();
-      canvas.focus({ preventScroll: true });
-    });
-    restartButton.addEventListener("click", run);
+      ++state.frames;
+      state.lastFrameAt = performance.now();
+      if (state.firstFrameAt === null) {
+        state.firstFrameAt = state.lastFrameAt;
+        performance.mark("strip-first-frame");
+      }
+      if (!blinking) scheduleText();
+      setBlinking(blinks);
+    },
+    waitForInput(wakeUp) {
+      wake = wakeUp;
+      ++state.waits;
+      if (inputPending) scheduleWake();
+    },
+    ended(exitStatus) {
+      state.running = false;
+      state.exitStatus = exitStatus;
+      breakButton.disabled = true;
+      restartButton.hidden = false;
+      scheduleText();
+      showStatus();
+    },
+  };
 
-    // Whole device pixels for every canvas pixel: the largest whole scale
-    // that fits the window, at least 1.
-    function fit() {
-      const ratio = window.devicePixelRatio || 1;
-      const room = Math.min((document.documentElement.clientWidth - 24) / Width, (window.innerHeight - 160) / Height);
-      const scale = Math.max(1, Math.floor(room * ratio));
-      canvas.style.width = `${(Width * scale) / ratio}px`;
-      canvas.style.height = `${(Height * scale) / ratio}px`;
+  // The program looks again as soon as the task that brought the input has
+  // ended: keys that arrive in one task reach the keyboard queue together,
+  // and what the program draws shows in the next frame. A message, not a
+  // timer: it runs in a hidden page too and is never held back.
+  const wakeChannel = new MessageChannel();
+  wakeChannel.port1.onmessage = fireWake;
+  function scheduleWake() {
+    inputPending = true;
+    if (wake === null || wakeScheduled) return;
+    wakeScheduled = true;
+    wakeChannel.port2.postMessage(0);
+  }
+
+  function fireWake() {
+    if (!wakeScheduled) return;
+    wakeScheduled = false;
+    inputPending = false;
+    const wakeUp = wake;
+    wake = null;
+    wakeUp();
+  }
+
+  // Blink edges: a timer for each phase change that shows, none otherwise,
+  // none while the page is hidden.
+  function setBlinking(mask) {
+    if (mask === blinkMask) return;
+    blinkMask = mask;
+    clearTimeout(blinkTimer);
+    blinkTimer = null;
+    if (mask !== 0) {
+      blinkStart = performance.now() - blinkStep * BlinkStepMs;
+      scheduleBlink();
     }
-    fit();
-    window.addEventListener("resize", fit);
+  }
 
-    createProgram(page).then(run, (error) => {
-      status.textContent = `${name} could not start: ${error}`;
+  function scheduleBlink() {
+    if (blinkMask === 0 || document.hidden || blinkTimer !== null) return;
+    const every = blinkMask & 1 ? 1 : 2;  // the characters change phase every other step
+    const next = (Math.floor(blinkStep / every) + 1) * every;
+    const delay = Math.max(0, blinkStart + next * BlinkStepMs - performance.now());
+    blinkTimer = setTimeout(() => {
+      blinkTimer = null;
+      blinkStep = next;
+      blinking = true;
+      page._web_blink(next);
+      blinking = false;
+      scheduleBlink();
+    }, delay);
+  }
+
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) {
+      clearTimeout(blinkTimer);
+      blinkTimer = null;
+    } else {
+      blinkStart = performance.now() - blinkStep * BlinkStepMs;
+      scheduleBlink();
+    }
+  });
+
+  // The screen's characters in the page, once the keys have stopped.
+  function scheduleText() {
+    clearTimeout(textTimer);
+    textTimer = setTimeout(showText, TextDelayMs);
+  }
+
+  function showText() {
+    textTimer = null;
+    if (page === null) return;
+    const codes = new Uint16Array(page.HEAPU8.buffer, page._web_screen_text(), Columns * Rows);
+    const lines = [];
+    for (let row = 0; row < Rows; ++row) lines.push(String.fromCharCode(...codes.subarray(row * Columns, (row + 1) * Columns)));
+    const text = lines.join("\n");
+    if (text !== state.screenText) {
+      state.screenText = text;
+      screenText.textContent = text;
+    }
+  }
+
+  // --- Keys ------------------------------------------------------------------
+  // A key for the program: before it has started, kept in order (the oldest
+  // dropped past the backlog); gives whether it is a key of the PC keyboard,
+  // or null when that is not known yet.
+  function sendKey(key, code, modifiers) {
+    if (page === null || (!state.running && state.exitStatus === null)) {
+      pending.push([key, code, modifiers]);
+      if (pending.length > Backlog) pending.shift();
+      return null;
+    }
+    const text = page._web_key_text();
+    const bytes = encoder.encode(`${key.slice(0, 40)}\0${code.slice(0, 40)}\0`);
+    page.HEAPU8.set(bytes.subarray(0, 127), text);
+    const taken = page._web_key(modifiers) !== 0;
+    if (taken && state.running) scheduleWake();
+    return taken;
+  }
+
+  // Before the program has loaded: the keys the browser would otherwise act
+  // on in ways the screen does not want (scrolling, typing).
+  const ScreenKeys = /^(Arrow\w+|PageUp|PageDown|Home|End|Escape|Enter|Backspace|Delete|Insert|Pause|Cancel|Clear| )$/;
+
+  canvas.addEventListener("keydown", (event) => {
+    const modifiers = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
+    const taken = sendKey(event.key, event.code, modifiers);
+    const early = taken === null && !event.metaKey && !event.altKey &&
+      (event.ctrlKey ? event.code === "KeyC" || event.key === "Pause" : event.key.length === 1 || ScreenKeys.test(event.key));
+    if (taken || early) event.preventDefault();
+  });
+
+  function focusScreen() {
+    canvas.focus({ preventScroll: true });
+  }
+
+  // The screen has the keys when it has the focus in a focused window.
+  function screenHasKeys() {
+    return document.activeElement === canvas && document.hasFocus();
+  }
+
+  function showStatus() {
+    const tap = coarse.matches ? "tap" : "click";
+    const lacking = !screenHasKeys() && (state.running || (page === null && problem === null));
+    focusHint.hidden = !lacking;
+    focusHint.textContent = `${tap} here for the keys`;
+    if (problem !== null) {
+      status.textContent = problem;
+    } else if (state.exitStatus !== null) {
+      status.textContent = `${name} ended with exit status ${state.exitStatus}.`;
+    } else {
+      const what = state.running ? `${name} is running.` : `Loading ${name}…`;
+      status.textContent = lacking ? `${what} The screen does not have the keys: ${tap} it for them.` : what;
+    }
+  }
+
+  for (const target of [canvas, window]) {
+    target.addEventListener("focus", showStatus);
+    target.addEventListener("blur", showStatus);
+  }
+  focusHint.addEventListener("click", focusScreen);
+  canvas.addEventListener("mousedown", focusScreen);
+
+  // Swipes: the picture follows the finger; each 1/40 of the screen's width
+  // travelled is one Left or Right key.
+  let swipe = null;
+  canvas.addEventListener("pointerdown", (event) => {
+    focusScreen();
+    if (event.pointerType === "mouse") return;
+    swipe = { id: event.pointerId, x: event.clientX };
+    canvas.setPointerCapture?.(event.pointerId);
+  });
+  canvas.addEventListener("pointermove", (event) => {
+    if (swipe === null || event.pointerId !== swipe.id) return;
+    const step = canvas.getBoundingClientRect().width / SwipeStepsPerWidth;
+    while (event.clientX - swipe.x <= -step) {
+      swipe.x -= step;
+      touchKey("ArrowRight");
+    }
+    while (event.clientX - swipe.x >= step) {
+      swipe.x += step;
+      touchKey("ArrowLeft");
+    }
+  });
+  for (const type of ["pointerup", "pointercancel"]) {
+    canvas.addEventListener(type, (event) => {
+      if (swipe !== null && event.pointerId === swipe.id) swipe = null;
     });
   }
 
-  return { start };
+  function touchKey(key) {
+    ++state.touchKeys;
+    sendKey(key, key, 0);
+  }
+
+  // The key buttons: a press gives the key at once; a held Left or Right
+  // repeats as a held key does.
+  for (const button of document.querySelectorAll("#keys button[data-key]")) {
+    const key = button.dataset.key;
+    let delay = null;
+    let repeat = null;
+    const stop = () => {
+      clearTimeout(delay);
+      clearInterval(repeat);
+      delay = repeat = null;
+    };
+    button.addEventListener("pointerdown", (event) => {
+      if (event.button !== 0) return;
+      stop();
+      touchKey(key);
+      if (button.hasAttribute("data-repeat")) {
+        button.setPointerCapture?.(event.pointerId);
+        delay = setTimeout(() => { repeat = setInterval(() => touchKey(key), RepeatMs); }, RepeatDelayMs);
+      }
+    });
+    for (const type of ["pointerup", "pointercancel", "lostpointercapture"]) button.addEventListener(type, stop);
+    // Enter or Space on the focused button.
+    button.addEventListener("click", (event) => { if (event.detail === 0) touchKey(key); });
+    button.addEventListener("contextmenu", (event) => event.preventDefault());
+  }
+  // The buttons leave the keys where they were.
+  for (const button of document.querySelectorAll("#keys button")) {
+    button.addEventListener("mousedown", (event) => event.preventDefault());
+  }
+  breakButton.addEventListener("click", () => {
+    page._web_break();
+    scheduleWake();
+  });
+  restartButton.addEventListener("click", run);
+
+  // --- Scale -----------------------------------------------------------------
+  // The room the layout leaves the screen, in CSS pixels.
+  function room() {
+    const width = document.documentElement.clientWidth;
+    const height = window.innerHeight;
+    if (embedded()) return [width, height - 52];
+    if (coarse.matches) return landscape.matches ? [width - 190, height - 16] : [width, height - 130];
+    return [width - 24, height - 230];
+  }
+
+  // Whole device pixels for every VGA pixel: the largest whole scale that
+  // fits. On a touch device, where that leaves more than a fifth of the
+  // binding side unused, the screen fills that side instead (nearest
+  // neighbour); so it does anywhere one device pixel a VGA pixel is too wide.
+  let target = null;  // the device-pixel box wanted, or null when filling
+  let nudges = 0;
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const [roomWidth, roomHeight] = room();
+    const fits = Math.max(0, Math.min(roomWidth / Width, roomHeight / Height));
+    let whole = Math.floor(fits * ratio);
+    // A short window scrolls down; a narrow one never scrolls sideways.
+    if (whole < 1) whole = Width / ratio <= roomWidth ? 1 : 0;
+    nudges = 0;
+    if (whole === 0 || ((coarse.matches || embedded()) && whole < 0.8 * fits * ratio)) {
+      target = null;
+      const scale = whole === 0 ? roomWidth / Width : fits;
+      setSize(Width * scale, Height * scale);
+    } else {
+      target = { width: Width * whole, height: Height * whole };
+      // Layout keeps sizes in 64ths of a CSS pixel: round up, so that the
+      // snapped box does not fall a device pixel short.
+      setSize(Math.ceil((target.width / ratio) * 64) / 64, Math.ceil((target.height / ratio) * 64) / 64);
+    }
+  }
+
+  function setSize(width, height) {
+    canvas.style.width = `${width}px`;
+    canvas.style.height = `${height}px`;
+  }
+
+  // The device-pixel box as laid out: where snapping left it a pixel off
+  // the whole multiple, the size is nudged by that pixel (a few times at most).
+  if ("ResizeObserver" in window) {
+    const observer = new ResizeObserver((entries) => {
+      const box = entries[entries.length - 1].devicePixelContentBoxSize?.[0];
+      if (!box || target === null || nudges >= 4) return;
+      const ratio = window.devicePixelRatio || 1;
+      const dx = target.width - box.inlineSize;
+      const dy = target.height - box.blockSize;
+      // Only snapping's pixel: a larger difference is a zoom the box does not show.
+      if ((dx === 0 && dy === 0) || Math.abs(dx) > 2 || Math.abs(dy) > 2) return;
+      ++nudges;
+      setSize(parseFloat(canvas.style.width) + dx / ratio / 2, parseFloat(canvas.style.height) + dy / ratio / 2);
+    });
+    try {
+      observer.observe(canvas, { box: "device-pixel-content-box" });
+    } catch {
+      observer.observe(canvas);
+    }
+  }
+
+  function layout() {
+    document.documentElement.classList.toggle("embed", embedded());
+    $("touch-hint").hidden = !coarse.matches;
+    fit();
+    showStatus();
+  }
+  window.addEventListener("resize", fit);
+  window.addEventListener("hashchange", layout);
+  coarse.addEventListener?.("change", layout);
+  landscape.addEventListener?.("change", fit);
+
+  // --- Start -----------------------------------------------------------------
+  function fromBase64(text) {
+    const clean = text.replace(/\s+/g, "");
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(clean);
+    const binary = atob(clean);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // The page's program data into the program's data block: the block must
+  // be one of this program's capacity; the rest of the block is zeros.
+  function loadData() {
+    const element = $("program-data");
+    if (!element) throw new Error("the page holds no program data");
+    let data;
+    try {
+      data = fromBase64(element.textContent);
+    } catch {
+      throw new Error("the page's program data is not readable base64");
+    }
+    const at = page._web_kit_block();
+    const size = page._web_kit_block_size();
+    // The block's size gives its capacity: a 128-byte header, then a column
+    // count and a 4006-byte record a page.
+    const capacity = (size - 128) / 4007;
+    if (data.length < 128 || String.fromCharCode(...data.subarray(0, 16)) !== Marker) {
+      throw new Error("the page's program data is not a program data block");
+    }
+    if ((data[18] | (data[19] << 8)) !== capacity || data.length > size) {
+      throw new Error("the page's program data was made for another capacity than this page's program");
+    }
+    page.HEAPU8.fill(0, at, at + size);
+    page.HEAPU8.set(data, at);
+  }
+
+  function run() {
+    state.running = true;
+    state.exitStatus = null;
+    breakButton.disabled = false;
+    restartButton.hidden = true;
+    page._web_start();
+    focusScreen();
+    showStatus();
+    // Keys pressed before the start reach the keyboard queue together.
+    for (const [key, code, modifiers] of pending.splice(0)) sendKey(key, code, modifiers);
+  }
+
+  function fail(error) {
+    problem = `${name} could not start: ${error.message ?? error}`;
+    pending.length = 0;
+    showStatus();
+  }
+
+  // The program compiles while the page lays itself out.
+  let code = null;
+  try {
+    code = fromBase64($("program-code").textContent);
+  } catch {
+    fail(new Error("the page's program code is not readable"));
+  }
+  if (code !== null) {
+    calls.wasmBinary = code;
+    calls.print = () => {};
+    calls.printErr = (text) => console.warn(text);
+    create_kit(calls).then((program) => {
+      page = program;
+      loadData();
+      run();
+    }).catch(fail);
+  }
+  layout();
 })();

@@ -1,0 +1,136 @@
+// make_web_page: the browser build's one-file pages, run under Node.js.
+//
+//   make_web_page kit <page.html.in> <style.css> <script.js> <kit.js> <kit.wasm> <font notice> <out>
+//     the kit page: the template with the style, the page script, the kit
+//     program (its JavaScript and its WebAssembly in base64) and the font's
+//     notice written in, and a default program (one blank page) as its
+//     marked program data
+//   make_web_page program <kit page> <strip280|strip240> <out> [--site]
+//     the kit page with the program data of a shipped program's compiled
+//     ViewerConfig; --site adds the link back to the site's index
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "programs/strip240/strip240.h"
+#include "programs/strip280/strip280.h"
+#include "tools/art/art_error.h"
+#include "tools/art/kit_block.h"
+#include "viewer/page_format.h"
+
+#ifndef KIT_WEB_MAX_PAGES
+#error "KIT_WEB_MAX_PAGES must give the kit program's capacity"
+#endif
+
+namespace {
+
+constexpr char SiteLinkPlace[] = "<!--SITE LINK-->";
+constexpr char SiteLink[] = "<nav class=\"site\"><a href=\"index.html\">Both programs</a></nav>";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) throw std::runtime_error(path + ": cannot be written");
+}
+
+std::string HtmlText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
+// Text put into a <script> or <style> element as it is: nothing in it may
+// end the element early or open a comment that hides its end.
+std::string ElementText(const std::string& text, const std::string& path) {
+    for (const char* bad : {"</script", "</style", "<!--", "<script"})
+        if (text.find(bad) != std::string::npos)
+            throw std::runtime_error(path + ": holds \"" + std::string(bad) + "\", which cannot stand inline in a page");
+    return text;
+}
+
+void Replace(std::string& page, const std::string& place, const std::string& with, const std::string& where) {
+    const std::size_t at = page.find(place);
+    if (at == std::string::npos || page.find(place, at + 1) != std::string::npos)
+        throw std::runtime_error(where + ": needs " + place + " exactly once");
+    page.replace(at, place.size(), with);
+}
+
+// The kit page's own program: one blank page, light grey on black.
+art::KitProgram DefaultProgram() {
+    art::KitProgram program;
+    program.name = "kit";
+    program.pageColumns = {viewer::PageWidth};
+    program.pageRecords.assign(viewer::PageRecordBytes, 0);
+    const int header[3] = {viewer::PageWidth, viewer::PageDepth, viewer::PageBytes};
+    for (int i = 0; i < 3; ++i) {
+        program.pageRecords[2 * i] = static_cast<std::uint8_t>(header[i] & 0xFF);
+        program.pageRecords[2 * i + 1] = static_cast<std::uint8_t>(header[i] >> 8);
+    }
+    for (int cell = 0; cell < viewer::PageBytes / 2; ++cell) {
+        program.pageRecords[viewer::PageHeaderBytes + 2 * cell] = ' ';
+        program.pageRecords[viewer::PageHeaderBytes + 2 * cell + 1] = 0x07;
+    }
+    return program;
+}
+
+void MakeKitPage(const std::vector<std::string>& paths) {
+    const std::string& templatePath = paths[0];
+    std::string page = ReadFile(templatePath);
+    const std::string wasm = ReadFile(paths[4]);
+    Replace(page, "@STYLE@", ElementText(ReadFile(paths[1]), paths[1]), templatePath);
+    Replace(page, "@PAGE_SCRIPT@", ElementText(ReadFile(paths[2]), paths[2]), templatePath);
+    Replace(page, "@PROGRAM_SCRIPT@", ElementText(ReadFile(paths[3]), paths[3]), templatePath);
+    Replace(page, "@PROGRAM_CODE@", art::Base64(std::vector<std::uint8_t>(wasm.begin(), wasm.end())), templatePath);
+    Replace(page, "@FONT_NOTICE@", HtmlText(ReadFile(paths[5])), templatePath);
+    const art::KitCapacity capacity{KIT_WEB_MAX_PAGES, KIT_WEB_MAX_PAGES * viewer::PageWidth};
+    Replace(page, "@PROGRAM_DATA@", art::PageDataBlock(DefaultProgram(), capacity), templatePath);
+    WriteFile(paths[6], page);
+}
+
+void MakeProgramPage(const std::string& kitPath, const std::string& name, const std::string& out, bool site) {
+    const viewer::ViewerConfig* config = name == "strip280"   ? &Strip280Config
+                                         : name == "strip240" ? &Strip240Config
+                                                              : nullptr;
+    if (config == nullptr) throw std::runtime_error(name + ": not a shipped program (strip280 or strip240)");
+    std::string page = art::ReplacePageData(ReadFile(kitPath), art::KitProgramOfConfig(*config, name), kitPath);
+    if (site) Replace(page, SiteLinkPlace, SiteLink, kitPath);
+    WriteFile(out, page);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 8 && args[0] == "kit") {
+            MakeKitPage({args.begin() + 1, args.end()});
+        } else if ((args.size() == 4 || (args.size() == 5 && args[4] == "--site")) && args[0] == "program") {
+            MakeProgramPage(args[1], args[2], args[3], args.size() == 5);
+        } else {
+            std::fputs("usage: make_web_page kit <page.html.in> <style.css> <script.js> <kit.js> <kit.wasm> "
+                       "<font notice> <out>\n"
+                       "       make_web_page program <kit page> <strip280|strip240> <out> [--site]\n",
+                       stderr);
+            return 2;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_web_page: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
