@@ -15,7 +15,7 @@ import { gzipSync } from "node:zlib";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { launchChromium } from "./browser.mjs";
+import { differingPixels, launchChromium } from "./browser.mjs";
 import { serveFolder } from "./static_server.mjs";
 
 const [site, artpng, sourceFolder] = process.argv.slice(2).map((path) => resolve(path));
@@ -76,36 +76,6 @@ async function press(page, key, count = 1) {
     await page.keyboard.press(key);
     await page.waitForFunction((before) => window.stripPage.waits > before || !window.stripPage.running, waits);
   }
-}
-
-// Counts the canvas pixels that differ from the PNG's, leaving out the
-// rectangles in skip ({x, y, width, height}).
-async function differingPixels(page, pngBase64, skip = []) {
-  return page.evaluate(async ({ pngBase64, skip }) => {
-    const picture = new Image();
-    picture.src = `data:image/png;base64,${pngBase64}`;
-    await picture.decode();
-    const canvas = document.getElementById("screen");
-    if (picture.width !== canvas.width || picture.height !== canvas.height) {
-      return `picture ${picture.width} x ${picture.height}, canvas ${canvas.width} x ${canvas.height}`;
-    }
-    const scratch = document.createElement("canvas");
-    scratch.width = picture.width;
-    scratch.height = picture.height;
-    const scratchContext = scratch.getContext("2d");
-    scratchContext.drawImage(picture, 0, 0);
-    const want = scratchContext.getImageData(0, 0, scratch.width, scratch.height).data;
-    const have = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let count = 0;
-    for (let y = 0; y < canvas.height; ++y) {
-      for (let x = 0; x < canvas.width; ++x) {
-        if (skip.some((r) => x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)) continue;
-        const at = 4 * (y * canvas.width + x);
-        if (have[at] !== want[at] || have[at + 1] !== want[at + 1] || have[at + 2] !== want[at + 2]) ++count;
-      }
-    }
-    return count;
-  }, { pngBase64, skip });
 }
 
 async function assertShowsView(page, program, offset, skip) {

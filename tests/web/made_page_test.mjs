@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { launchChromium } from "./browser.mjs";
+import { differingPixels, launchChromium } from "./browser.mjs";
 
 const [kitPage, artc, artpng, sourceFolder] = process.argv.slice(2).map((path) => resolve(path));
 if (!kitPage || !artc || !artpng || !sourceFolder) {
@@ -84,28 +84,6 @@ async function press(page, key, count) {
     await page.keyboard.press(key);
     await page.waitForFunction((before) => window.stripPage.waits > before || !window.stripPage.running, waits);
   }
-}
-
-async function differingPixels(page, pngBase64) {
-  return page.evaluate(async (pngBase64) => {
-    const picture = new Image();
-    picture.src = `data:image/png;base64,${pngBase64}`;
-    await picture.decode();
-    const canvas = document.getElementById("screen");
-    if (picture.width !== canvas.width || picture.height !== canvas.height)
-      return `picture ${picture.width} x ${picture.height}, canvas ${canvas.width} x ${canvas.height}`;
-    const scratch = document.createElement("canvas");
-    scratch.width = picture.width;
-    scratch.height = picture.height;
-    const context = scratch.getContext("2d");
-    context.drawImage(picture, 0, 0);
-    const want = context.getImageData(0, 0, scratch.width, scratch.height).data;
-    const have = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let count = 0;
-    for (let at = 0; at < have.length; at += 4)
-      if (have[at] !== want[at] || have[at + 1] !== want[at + 1] || have[at + 2] !== want[at + 2]) ++count;
-    return count;
-  }, pngBase64);
 }
 
 describe("made pages", () => {
