@@ -94,7 +94,7 @@ std::string MissingKit(MakeTarget target, const std::string& kitFile) {
             return "no web kit page (" + kitFile +
                    "); the browser build makes it: install emscripten, then emcmake cmake -S . -B build-web && "
                    "cmake --build build-web && cmake --install build-web --prefix PREFIX (the prefix artc is "
-                   "installed in)";
+                   "installed in), or for artc in a build tree copy build-web/kit/page.html to " + kitFile;
         case MakeTarget::Png: break;
     }
     return "";
