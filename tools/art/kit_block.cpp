@@ -32,25 +32,31 @@ std::string Columns(int columns) {
     return std::to_string(columns) + (columns == 1 ? " column" : " columns");
 }
 
+// Code page 437 text as HTML text.
 std::string HtmlText(const std::string& cp437) {
     std::string text;
-    for (unsigned char byte : cp437) {
-        const char32_t codePoint = codepage::Cp437ToUnicode(byte);
-        switch (codePoint) {
-            case U'&': text += "&amp;"; break;
-            case U'<': text += "&lt;"; break;
-            case U'>': text += "&gt;"; break;
-            case U'"': text += "&quot;"; break;
-            case U'\'': text += "&#39;"; break;
-            default: AppendUtf8(text, codePoint);
-        }
-    }
-    return text;
+    for (unsigned char byte : cp437) AppendUtf8(text, codepage::Cp437ToUnicode(byte));
+    return HtmlEscaped(text);
 }
 
 constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 }  // namespace
+
+std::string HtmlEscaped(const std::string& utf8) {
+    std::string text;
+    for (char c : utf8) {
+        switch (c) {
+            case '&': text += "&amp;"; break;
+            case '<': text += "&lt;"; break;
+            case '>': text += "&gt;"; break;
+            case '"': text += "&quot;"; break;
+            case '\'': text += "&#39;"; break;
+            default: text += c;
+        }
+    }
+    return text;
+}
 
 const char PageDataBegin[] = "<!--BEGIN STRIP PROGRAM DATA-->";
 const char PageDataEnd[] = "<!--END STRIP PROGRAM DATA-->";

@@ -73,6 +73,9 @@ std::string ReplacePageData(const std::string& page, const KitProgram& program, 
 // The block bytes of a page's program data (for checks and tests).
 std::vector<std::uint8_t> PageBlockBytes(const std::string& page, const std::string& where);
 
+// UTF-8 text as HTML text: &, <, >, " and ' escaped.
+std::string HtmlEscaped(const std::string& utf8);
+
 std::string Base64(const std::vector<std::uint8_t>& bytes);
 // Empty optional-like result: returns false on a malformed text.
 bool FromBase64(const std::string& text, std::vector<std::uint8_t>& bytes);

@@ -19,7 +19,9 @@
 #include "programs/strip240/strip240.h"
 #include "programs/strip280/strip280.h"
 #include "tools/art/art_error.h"
+#include "tools/art/cell_grid.h"
 #include "tools/art/kit_block.h"
+#include "tools/art/page_records.h"
 #include "viewer/page_format.h"
 
 #ifndef KIT_WEB_MAX_PAGES
@@ -43,17 +45,6 @@ void WriteFile(const std::string& path, const std::string& text) {
     if (!out.flush()) throw std::runtime_error(path + ": cannot be written");
 }
 
-std::string HtmlText(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
-
 // Text put into a <script> or <style> element as it is: nothing in it may
 // end the element early or open a comment that hides its end.
 std::string ElementText(const std::string& text, const std::string& path) {
@@ -75,16 +66,7 @@ art::KitProgram DefaultProgram() {
     art::KitProgram program;
     program.name = "kit";
     program.pageColumns = {viewer::PageWidth};
-    program.pageRecords.assign(viewer::PageRecordBytes, 0);
-    const int header[3] = {viewer::PageWidth, viewer::PageDepth, viewer::PageBytes};
-    for (int i = 0; i < 3; ++i) {
-        program.pageRecords[2 * i] = static_cast<std::uint8_t>(header[i] & 0xFF);
-        program.pageRecords[2 * i + 1] = static_cast<std::uint8_t>(header[i] >> 8);
-    }
-    for (int cell = 0; cell < viewer::PageBytes / 2; ++cell) {
-        program.pageRecords[viewer::PageHeaderBytes + 2 * cell] = ' ';
-        program.pageRecords[viewer::PageHeaderBytes + 2 * cell + 1] = 0x07;
-    }
+    program.pageRecords = art::PageRecord(art::CellGrid(viewer::PageWidth, viewer::PageDepth));
     return program;
 }
 
@@ -96,7 +78,7 @@ void MakeKitPage(const std::vector<std::string>& paths) {
     Replace(page, "@PAGE_SCRIPT@", ElementText(ReadFile(paths[2]), paths[2]), templatePath);
     Replace(page, "@PROGRAM_SCRIPT@", ElementText(ReadFile(paths[3]), paths[3]), templatePath);
     Replace(page, "@PROGRAM_CODE@", art::Base64(std::vector<std::uint8_t>(wasm.begin(), wasm.end())), templatePath);
-    Replace(page, "@FONT_NOTICE@", HtmlText(ReadFile(paths[5])), templatePath);
+    Replace(page, "@FONT_NOTICE@", art::HtmlEscaped(ReadFile(paths[5])), templatePath);
     const art::KitCapacity capacity{KIT_WEB_MAX_PAGES, KIT_WEB_MAX_PAGES * viewer::PageWidth};
     Replace(page, "@PROGRAM_DATA@", art::PageDataBlock(DefaultProgram(), capacity), templatePath);
     WriteFile(paths[6], page);
