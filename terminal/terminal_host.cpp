@@ -104,7 +104,7 @@ void TerminalHost::KeyboardPolled(model::Machine& machine, bool waiting) {
     polledGeneration_ = machine.ScreenGeneration();
     int timeoutMs = 0;
     // Keys held behind an unsettled Esc are not yet the program's to take.
-    if (machine.QueuedKeys() == 0 && (backlog_.empty() || InputPending())) {
+    if (machine.QueuedKeys() == 0 && (backlog_.Empty() || InputPending())) {
         // Nothing to give: the read waits for a key; a status poll too, unless
         // the program has just been given keys or has drawn since its last
         // poll (it is busy, and polls again).
@@ -205,12 +205,11 @@ void TerminalHost::Decode(model::Machine& machine, const std::uint8_t* bytes, st
 void TerminalHost::Handle(model::Machine& machine, const InputEvent& event) {
     switch (event.kind) {
         case InputEvent::Key:
-            if (backlog_.size() >= BacklogLimit) backlog_.pop_front();
-            backlog_.push_back(event.keyCode);
+            backlog_.Add(event.keyCode);
             break;
         case InputEvent::Break:
             // Ctrl-Break drops every key not yet read, the ones waiting here too.
-            backlog_.clear();
+            backlog_.Clear();
             machine.CtrlBreak();
             keysGiven_ = true;
             break;
@@ -223,10 +222,7 @@ void TerminalHost::MoveBacklogToQueue(model::Machine& machine) {
     // once wait there together on the PC: while a lone Esc at the end of a
     // read is unsettled, the keys before it wait with it.
     if (InputPending()) return;
-    while (!backlog_.empty() && machine.QueueKey(backlog_.front())) {
-        backlog_.pop_front();
-        keysGiven_ = true;
-    }
+    if (backlog_.MoveToQueue(machine)) keysGiven_ = true;
 }
 
 void TerminalHost::Suspend(bool wholeGroup) {

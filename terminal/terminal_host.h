@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <string>
 
+#include "model/key_backlog.h"
 #include "model/machine.h"
 #include "terminal/frame.h"
 #include "terminal/key_decoder.h"
@@ -39,7 +39,7 @@ public:
     static constexpr int EscapeWaitMs = 50;
     // Keys waiting beyond this many, not yet taken by the program: the
     // oldest are dropped, so that the last key typed is the one that counts.
-    static constexpr std::size_t BacklogLimit = 4096;
+    static constexpr std::size_t BacklogLimit = model::KeyBacklog::Limit;
 
 private:
     void HandleSignals(model::Machine& machine);
@@ -81,7 +81,7 @@ private:
     TerminalAnswers answers_;
     Renderer renderer_;
     KeyDecoder decoder_;
-    std::deque<KeyCode> backlog_;
+    model::KeyBacklog backlog_;
     TerminalSize size_;
     // The size found when the terminal was too small and the size it was
     // asked for: while it has that size, it gets the old one back at the

@@ -20,7 +20,7 @@ void WebHost::AddBreak() { events_.push_back({true, 0}); }
 
 void WebHost::Reset() {
     events_.clear();
-    backlog_.clear();
+    backlog_.Clear();
     keysGiven_ = false;
     redrawDue_ = true;
     painter_.Invalidate();
@@ -29,7 +29,7 @@ void WebHost::Reset() {
 void WebHost::KeyboardPolled(model::Machine& machine, bool waiting) {
     Refresh(machine);
     TakeEvents(machine);
-    if (machine.QueuedKeys() == 0 && backlog_.empty()) {
+    if (machine.QueuedKeys() == 0 && backlog_.Empty()) {
         const bool wait = waiting || !keysGiven_;
         keysGiven_ = false;
         if (wait) {
@@ -59,22 +59,18 @@ void WebHost::TakeEvents(model::Machine& machine) {
         events_.pop_front();
         if (event.ctrlBreak) {
             // Ctrl-Break drops every key not yet read, the ones waiting here too.
-            backlog_.clear();
+            backlog_.Clear();
             machine.CtrlBreak();
             keysGiven_ = true;
         } else {
-            if (backlog_.size() >= BacklogLimit) backlog_.pop_front();
-            backlog_.push_back(event.keyCode);
+            backlog_.Add(event.keyCode);
         }
     }
     MoveBacklogToQueue(machine);
 }
 
 void WebHost::MoveBacklogToQueue(model::Machine& machine) {
-    while (!backlog_.empty() && machine.QueueKey(backlog_.front())) {
-        backlog_.pop_front();
-        keysGiven_ = true;
-    }
+    if (backlog_.MoveToQueue(machine)) keysGiven_ = true;
 }
 
 }  // namespace web

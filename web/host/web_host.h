@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 
+#include "model/key_backlog.h"
 #include "model/machine.h"
 #include "web/host/screen_painter.h"
 
@@ -41,7 +42,7 @@ public:
     void Blink(const model::Machine& machine, bool cursorOn, bool charactersOn);
 
     // Keys beyond this many, not yet taken by the program, drop the oldest.
-    static constexpr std::size_t BacklogLimit = 4096;
+    static constexpr std::size_t BacklogLimit = model::KeyBacklog::Limit;
 
 private:
     struct Event {
@@ -55,7 +56,7 @@ private:
     Page page_;
     ScreenPainter painter_;
     std::deque<Event> events_;           // from the page, not yet seen by the machine
-    std::deque<std::uint16_t> backlog_;  // key codes the BIOS queue had no room for
+    model::KeyBacklog backlog_;  // key codes the BIOS queue had no room for
     std::uint64_t drawnGeneration_ = 0;
     bool redrawDue_ = true;
     // Keys went into the BIOS queue since the last wait: the program is
