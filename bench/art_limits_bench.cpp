@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/art/tool_run.h"
-#include "tools/art/sauce.h"
+#include "tools/formats/sauce.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/art/tool_run.h"
-#include "tools/art/art_formats.h"
-#include "tools/art/kit_block.h"
+#include "tools/formats/format_detection.h"
+#include "tools/make/kit_image.h"
 #include "viewer/page_format.h"
 
 namespace {

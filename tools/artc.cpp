@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "tools/art/art_error.h"
-#include "tools/art/art_formats.h"
-#include "tools/art/art_limits.h"
-#include "tools/art/art_shape.h"
-#include "tools/art/command_line.h"
-#include "tools/art/file_io.h"
-#include "tools/art/make_program.h"
-#include "tools/art/page_import.h"
-#include "tools/art/page_parser.h"
-#include "tools/art/page_records.h"
-#include "tools/art/page_writer.h"
-#include "tools/art/sauce.h"
-#include "tools/art/strip_compose.h"
-#include "tools/art/strip_import.h"
+#include "tools/common/art_error.h"
+#include "tools/common/art_limits.h"
+#include "tools/common/art_shape.h"
+#include "tools/common/command_line.h"
+#include "tools/common/file_io.h"
+#include "tools/formats/format_detection.h"
+#include "tools/formats/sauce.h"
+#include "tools/make/make_program.h"
+#include "tools/pages/page_import.h"
+#include "tools/pages/page_reader.h"
+#include "tools/pages/page_records.h"
+#include "tools/pages/page_writer.h"
+#include "tools/pages/strip_compose.h"
+#include "tools/pages/strip_import.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/art/art_error.h"
-#include "tools/art/art_formats.h"
-#include "tools/art/command_line.h"
-#include "tools/art/file_io.h"
-#include "tools/art/font_files.h"
-#include "tools/art/page_parser.h"
-#include "tools/art/strip_compose.h"
-#include "tools/art/text_picture.h"
+#include "tools/common/art_error.h"
+#include "tools/common/command_line.h"
+#include "tools/common/file_io.h"
+#include "tools/formats/format_detection.h"
+#include "tools/pages/page_reader.h"
+#include "tools/pages/strip_compose.h"
+#include "tools/pictures/font_files.h"
+#include "tools/pictures/text_picture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "tools/art/art_error.h"
+#include "tools/common/art_error.h"
 
-#include "tools/art/legend_letters.h"
+#include "tools/pages/legend_letters.h"
 
 namespace art_test {
 

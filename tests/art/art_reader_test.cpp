@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "art_fixture.h"
-#include "tools/art/ans_import.h"
-#include "tools/art/art_error.h"
-#include "tools/art/sauce.h"
-#include "tools/art/xbin_file.h"
+#include "tools/common/art_error.h"
+#include "tools/formats/ans_reader.h"
+#include "tools/formats/sauce.h"
+#include "tools/formats/xbin_reader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and numbers taken whole and within range.
 #include <gtest/gtest.h>
 
-#include "tools/art/command_line.h"
+#include "tools/common/command_line.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <map>
 
 #include "tool_run.h"
-#include "tools/art/ans_export.h"
-#include "tools/art/page_parser.h"
-#include "tools/art/page_writer.h"
+#include "tools/formats/ans_writer.h"
+#include "tools/pages/page_reader.h"
+#include "tools/pages/page_writer.h"
 
 namespace {
 

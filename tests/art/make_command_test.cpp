@@ -10,13 +10,13 @@
 
 #include "programs/kit/kit_block.h"
 #include "tests/art/tool_run.h"
-#include "tools/art/art_error.h"
-#include "tools/art/art_formats.h"
-#include "tools/art/art_shape.h"
-#include "tools/art/command_line.h"
-#include "tools/art/kit_block.h"
-#include "tools/art/make_program.h"
-#include "tools/art/sauce.h"
+#include "tools/common/art_error.h"
+#include "tools/common/art_shape.h"
+#include "tools/common/command_line.h"
+#include "tools/formats/format_detection.h"
+#include "tools/formats/sauce.h"
+#include "tools/make/kit_image.h"
+#include "tools/make/make_program.h"
 
 namespace {
 

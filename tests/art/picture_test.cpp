@@ -9,12 +9,12 @@
 
 #include "art_fixture.h"
 #include "tool_run.h"
-#include "tools/art/art_error.h"
-#include "tools/art/bin_file.h"
-#include "tools/art/font_files.h"
-#include "tools/art/png_file.h"
-#include "tools/art/sauce.h"
-#include "tools/art/text_picture.h"
+#include "tools/common/art_error.h"
+#include "tools/formats/bin_reader.h"
+#include "tools/formats/sauce.h"
+#include "tools/pictures/font_files.h"
+#include "tools/pictures/png_writer.h"
+#include "tools/pictures/text_picture.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 
 #include "art_fixture.h"
 #include "tool_run.h"
-#include "tools/art/ans_export.h"
-#include "tools/art/ans_import.h"
-#include "tools/art/art_error.h"
-#include "tools/art/bin_file.h"
-#include "tools/art/file_io.h"
-#include "tools/art/page_import.h"
-#include "tools/art/page_parser.h"
-#include "tools/art/page_writer.h"
-#include "tools/art/sauce.h"
-#include "tools/art/strip_compose.h"
-#include "tools/art/xbin_file.h"
+#include "tools/common/art_error.h"
+#include "tools/common/file_io.h"
+#include "tools/formats/ans_reader.h"
+#include "tools/formats/ans_writer.h"
+#include "tools/formats/bin_reader.h"
+#include "tools/formats/sauce.h"
+#include "tools/formats/xbin_reader.h"
+#include "tools/pages/page_import.h"
+#include "tools/pages/page_reader.h"
+#include "tools/pages/page_writer.h"
+#include "tools/pages/strip_compose.h"
 
 namespace {
 

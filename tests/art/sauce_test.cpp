@@ -4,9 +4,9 @@
 #include <string>
 
 #include "art_fixture.h"
-#include "tools/art/ans_export.h"
-#include "tools/art/bin_file.h"
-#include "tools/art/sauce.h"
+#include "tools/formats/ans_writer.h"
+#include "tools/formats/bin_reader.h"
+#include "tools/formats/sauce.h"
 
 namespace {
 

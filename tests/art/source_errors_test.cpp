@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "art_fixture.h"
-#include "tools/art/art_error.h"
-#include "tools/art/page_parser.h"
-#include "tools/art/page_writer.h"
-#include "tools/art/strip_list.h"
+#include "tools/common/art_error.h"
+#include "tools/pages/page_reader.h"
+#include "tools/pages/page_writer.h"
+#include "tools/pages/strip_list.h"
 
 namespace {
 

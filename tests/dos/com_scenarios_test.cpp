@@ -11,7 +11,7 @@
 #include "tests/dos/com_runner.h"
 #include "tests/scenario/hardware_order.h"
 #include "tests/scenario/shared_scenarios.h"
-#include "tools/art/kit_block.h"
+#include "tools/make/kit_image.h"
 
 namespace {
 

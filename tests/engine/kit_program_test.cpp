@@ -9,7 +9,7 @@
 #include "programs/strip240/strip240.h"
 #include "programs/strip280/strip280.h"
 #include "tests/scenario/shared_scenarios.h"
-#include "tools/art/kit_block.h"
+#include "tools/make/kit_image.h"
 
 namespace {
 

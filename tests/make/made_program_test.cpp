@@ -22,12 +22,12 @@
 #include "tests/dos/com_runner.h"
 #include "tests/terminal/pty_terminal.h"
 #include "tests/terminal/vterm_screen.h"
-#include "tools/art/art_formats.h"
-#include "tools/art/kit_block.h"
-#include "tools/art/sauce.h"
-#include "tools/art/strip_compose.h"
-#include "tools/art/strip_list.h"
-#include "tools/art/xbin_file.h"
+#include "tools/formats/format_detection.h"
+#include "tools/formats/sauce.h"
+#include "tools/formats/xbin_reader.h"
+#include "tools/make/kit_image.h"
+#include "tools/pages/strip_compose.h"
+#include "tools/pages/strip_list.h"
 
 namespace {
 

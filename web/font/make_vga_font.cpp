@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/art/art_error.h"
-#include "tools/art/psf_font.h"
+#include "tools/common/art_error.h"
+#include "tools/pictures/psf_reader.h"
 
 namespace {
 

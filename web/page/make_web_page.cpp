@@ -18,10 +18,10 @@
 
 #include "programs/strip240/strip240.h"
 #include "programs/strip280/strip280.h"
-#include "tools/art/art_error.h"
-#include "tools/art/cell_grid.h"
-#include "tools/art/kit_block.h"
-#include "tools/art/page_records.h"
+#include "tools/common/art_error.h"
+#include "tools/common/cell_grid.h"
+#include "tools/make/kit_image.h"
+#include "tools/pages/page_records.h"
 #include "viewer/page_format.h"
 
 #ifndef KIT_WEB_MAX_PAGES

@@ -1,0 +1,138 @@
+// The kit block on the tools' side: values checked, capacity kept, the block
+// found once in a kit program, and the one-file page's program data.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "programs/kit/kit_block.h"
+#include "programs/strip240/strip240.h"
+#include "programs/strip280/strip280.h"
+#include "tools/common/art_error.h"
+#include "tools/make/kit_image.h"
+
+namespace {
+
+using art::KitCapacity;
+using art::KitProgram;
+
+KitProgram Strip280Program() { return art::KitProgramOfConfig(Strip280Config, "strip280"); }
+
+std::vector<std::uint8_t> FakeKit(KitCapacity capacity, int blocks) {
+    std::vector<std::uint8_t> file(100, 0x90);
+    for (int i = 0; i < blocks; ++i) {
+        const std::vector<std::uint8_t> block = art::EncodeKitBlock(Strip280Program(), capacity, "kit");
+        file.insert(file.end(), block.begin(), block.end());
+        file.insert(file.end(), 50, 0xCC);
+    }
+    return file;
+}
+
+TEST(KitBlock, ProgramValuesAreChecked) {
+    struct Case {
+        const char* what;
+        void (*change)(KitProgram&);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"fine", [](KitProgram&) {}, ""},
+        {"empty name", [](KitProgram& p) { p.name = ""; }, "the name"},
+        {"nine letters", [](KitProgram& p) { p.name = "ABCDEFGHI"; }, "the name"},
+        {"a dot", [](KitProgram& p) { p.name = "A.B"; }, "the name"},
+        {"a slash", [](KitProgram& p) { p.name = "../x"; }, "the name"},
+        {"80 characters", [](KitProgram& p) { p.credit = std::string(80, 'x'); }, "longer than 79"},
+        {"a line feed", [](KitProgram& p) { p.credit = "a\nb"; }, "control character"},
+        {"an end of file", [](KitProgram& p) { p.credit = "a\x1A"; }, "control character"},
+        {"step 0", [](KitProgram& p) { p.panStep = 0; }, "pan step"},
+        {"step 81", [](KitProgram& p) { p.panStep = 81; }, "pan step"},
+        {"offset past the end", [](KitProgram& p) { p.maxViewOffset = 201; }, "highest view offset"},
+        {"81 columns", [](KitProgram& p) { p.pageColumns[0] = 81; }, "1 to 80 columns"},
+    };
+    for (const Case& c : cases) {
+        KitProgram program = Strip280Program();
+        c.change(program);
+        const std::string problem = art::KitProgramProblem(program);
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(problem, "") << c.what;
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+        }
+    }
+}
+
+TEST(KitBlock, BlockRoundTripsAndKeepsItsCapacity) {
+    const KitCapacity capacity{4, 320};
+    const std::vector<std::uint8_t> block = art::EncodeKitBlock(Strip280Program(), capacity, "kit");
+    EXPECT_EQ(block.size(), static_cast<std::size_t>(kit::BlockBytes(4)));
+    const KitProgram back = art::DecodeKitBlock(block, "kit");
+    const KitProgram original = Strip280Program();
+    EXPECT_EQ(back.name, original.name);
+    EXPECT_EQ(back.credit, original.credit);
+    EXPECT_EQ(back.pageColumns, original.pageColumns);
+    EXPECT_EQ(back.pageRecords, original.pageRecords);
+    EXPECT_EQ(back.panStep, 1);
+    EXPECT_EQ(back.maxViewOffset, 199);
+    EXPECT_EQ(art::CapacityOfBlock(block, "kit").maxStripWidth, 320);
+}
+
+TEST(KitBlock, ArtPastTheCapacityIsRefusedWithTheLimitInColumns) {
+    try {
+        art::EncodeKitBlock(Strip280Program(), {3, 240}, "STRIP.COM");
+        FAIL() << "a 280-column strip fitted 240 columns";
+    } catch (const art::ArtError& error) {
+        EXPECT_NE(std::string(error.what()).find("at most 240 columns"), std::string::npos) << error.what();
+    }
+}
+
+TEST(KitBlock, KitProgramHoldsExactlyOneBlock) {
+    const KitCapacity capacity{4, 320};
+    EXPECT_THROW(art::FindKitBlock(FakeKit(capacity, 0), "kit"), art::ArtError);
+    EXPECT_THROW(art::FindKitBlock(FakeKit(capacity, 2), "kit"), art::ArtError);
+    std::vector<std::uint8_t> cut = FakeKit(capacity, 1);
+    cut.resize(cut.size() - 60);
+    EXPECT_THROW(art::FindKitBlock(cut, "kit"), art::ArtError);
+
+    const std::vector<std::uint8_t> kitFile = FakeKit(capacity, 1);
+    const art::FoundKitBlock found = art::FindKitBlock(kitFile, "kit");
+    EXPECT_EQ(found.offset, 100u);
+    EXPECT_EQ(found.capacity.maxPages, 4);
+    const std::vector<std::uint8_t> made =
+        art::MakeFromKit(kitFile, art::KitProgramOfConfig(Strip240Config, "strip240"), "kit");
+    ASSERT_EQ(made.size(), kitFile.size());
+    EXPECT_TRUE(std::equal(made.begin(), made.begin() + 100, kitFile.begin()));
+    EXPECT_TRUE(std::equal(made.end() - 50, made.end(), kitFile.end() - 50));
+    const std::vector<std::uint8_t> block(made.begin() + 100, made.end() - 50);
+    EXPECT_EQ(art::DecodeKitBlock(block, "made").name, "strip240");
+}
+
+TEST(KitBlock, Base64RoundTrips) {
+    for (std::size_t size : {0u, 1u, 2u, 3u, 56u, 57u, 58u, 1000u}) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        std::vector<std::uint8_t> back;
+        ASSERT_TRUE(art::FromBase64(art::Base64(bytes), back)) << size;
+        EXPECT_EQ(back, bytes) << size;
+    }
+    std::vector<std::uint8_t> back;
+    EXPECT_FALSE(art::FromBase64("QUJD<", back));
+    EXPECT_FALSE(art::FromBase64("QQ==QQ", back));
+}
+
+TEST(KitBlock, PageDataIsReplacedWholeWithWordsEscaped) {
+    const KitCapacity capacity{99, 7920};
+    const std::string page = "<html><body>before\n" + art::PageDataBlock(Strip280Program(), capacity) + "\nafter</body>";
+    KitProgram other = art::KitProgramOfConfig(Strip240Config, "S240");
+    other.credit = "<b>&\x01";
+    const std::string replaced = art::ReplacePageData(page, other, "page.html");
+    EXPECT_EQ(replaced.find("<html><body>before\n"), 0u);
+    EXPECT_NE(replaced.find("\nafter</body>"), std::string::npos);
+    EXPECT_NE(replaced.find("&lt;b&gt;&amp;\u263A"), std::string::npos);
+    EXPECT_EQ(replaced.find("<b>"), std::string::npos);
+    const KitProgram back = art::DecodeKitBlock(art::PageBlockBytes(replaced, "page.html"), "page.html");
+    EXPECT_EQ(back.name, "S240");
+    EXPECT_EQ(back.pageRecords, other.pageRecords);
+    EXPECT_EQ(art::CapacityOfBlock(art::PageBlockBytes(replaced, "page.html"), "page.html").maxPages, 99);
+    EXPECT_THROW(art::ReplacePageData("<html>no block</html>", other, "page.html"), art::ArtError);
+}
+
+}  // namespace

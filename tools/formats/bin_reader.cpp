@@ -1,0 +1,59 @@
+#include "tools/formats/bin_reader.h"
+
+#include "tools/common/art_error.h"
+#include "tools/common/art_limits.h"
+#include "tools/formats/sauce.h"
+
+namespace art {
+
+std::string ExportBin(const CellGrid& cells, const ArtInfo& info) {
+    if (cells.width % 2 != 0 || cells.width > 510) {
+        throw ArtError(
+            "the art is " + std::to_string(cells.width) + " columns wide",
+            "a .BIN file's width is even and at most 510 (its SAUCE record holds half of it); export as .ANS or .XB");
+    }
+    std::string out;
+    for (const Cell& cell : cells.cells) {
+        out.push_back(static_cast<char>(cell.character));
+        out.push_back(static_cast<char>(cell.attribute));
+    }
+    SauceRecord sauce;
+    sauce.info = info;
+    sauce.dataType = SauceBinaryText;
+    sauce.fileType = static_cast<std::uint8_t>(cells.width / 2);  // BinaryText widths are even
+    sauce.flags = SauceLetterSpacing8;
+    sauce.font = std::string(SauceFont);
+    AppendSauce(out, sauce);
+    return out;
+}
+
+ImportedArt ImportBin(std::string_view file, const std::string& fileName) {
+    ImportedArt art;
+    int width = PageWidth;
+    const SauceParts parts = SplitSauce(file);
+    if (parts.record) {
+        if (parts.record->dataType != SauceBinaryText)
+            throw ArtError(fileName, "the SAUCE record does not describe a .BIN file");
+        if (parts.record->fileType == 0) throw ArtError(fileName, "the SAUCE record gives a width of 0");
+        width = 2 * parts.record->fileType;
+        art.info = parts.record->info;
+        TakeDisplayFlags(*parts.record, art);
+        art.comments = parts.comments;
+    }
+    const std::string_view data = parts.art;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 2;
+    if (data.empty() || data.size() % rowBytes != 0) {
+        throw ArtError(fileName, WithThousands(static_cast<long long>(data.size())) +
+                                     " bytes of cells are no whole number of rows of " + std::to_string(width) +
+                                     " cells");
+    }
+    const long rows = static_cast<long>(data.size() / rowBytes);
+    CheckArtSize(width, rows, fileName, "the cells make");
+    art.cells = CellGrid(width, static_cast<int>(rows));
+    for (std::size_t i = 0; i < art.cells.cells.size(); ++i) {
+        art.cells.cells[i] = Cell{static_cast<std::uint8_t>(data[2 * i]), static_cast<std::uint8_t>(data[2 * i + 1])};
+    }
+    return art;
+}
+
+}  // namespace art

@@ -1,0 +1,45 @@
+// artc make: anyone's art as programs. The art is brought to 25 rows (art
+// shape), cut into pages of 80 columns (the last takes the rest), and
+// written into copies of the prebuilt kit programs: the terminal program,
+// the DOS program and the one-file web page; and a picture of the strip.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/common/cell_grid.h"
+#include "tools/make/kit_image.h"
+
+namespace art {
+
+enum class MakeTarget { Terminal, Dos, Web, Png };
+constexpr MakeTarget AllMakeTargets[] = {MakeTarget::Terminal, MakeTarget::Dos, MakeTarget::Web, MakeTarget::Png};
+
+// The kit of a target: its file name in the kit folder.
+const char* KitFileName(MakeTarget target);
+
+// The program's values for a strip of 25 rows and at least 80 columns: one
+// page per 80 columns (the last takes the rest), MaxViewOffset the strip's
+// width less 80, so that the whole art can be seen.
+KitProgram ProgramOfStrip(const CellGrid& strip, const std::string& name, const std::string& credit, int panStep,
+                          bool iceColours);
+
+// The credit line a program gets without --credit: "TITLE BY AUTHOR", the
+// title alone without an author, else the name; code page 437 bytes. Bytes
+// the credit line cannot hold become blanks, and *changed says so.
+std::string DefaultCredit(const ArtInfo& info, const std::string& name, bool* changed);
+
+// UTF-8 text from the command line as a credit line in code page 437;
+// throws UsageError saying what it cannot hold.
+std::string CreditOfText(const std::string& text);
+
+// The kit folder artc uses: ARTC_KIT_DIR when set, else the installed one
+// next to artc (../share/strip-viewer/kit), else the build tree's.
+std::string KitFolder();
+
+// artc make ART --name NAME [options]; returns the status (0 all made, 1 a
+// target refused); throws UsageError for a bad command line.
+int MakeCommand(const std::vector<std::string>& args);
+
+}  // namespace art

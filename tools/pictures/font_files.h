@@ -1,0 +1,20 @@
+// The console fonts the pictures are drawn with, read from their files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/pictures/psf_reader.h"
+
+namespace art {
+
+// The code page 437 font of Cp437FontFromPsf from PSF files, gzip-compressed
+// or not. Throws ArtError when a file cannot be read or is larger than a
+// console font can be (as art files: regular files only, the size checked
+// before reading), and as Cp437FontFromPsf does.
+Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles);
+
+// The VGA fonts of Debian's console-setup-linux, the pictures' default.
+const std::vector<std::string>& DefaultConsoleFonts();
+
+}  // namespace art
