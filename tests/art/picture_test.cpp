@@ -10,7 +10,7 @@
 #include "art_fixture.h"
 #include "tool_run.h"
 #include "tools/common/art_error.h"
-#include "tools/formats/bin_reader.h"
+#include "tools/formats/bin_writer.h"
 #include "tools/formats/sauce.h"
 #include "tools/pictures/font_files.h"
 #include "tools/pictures/png_writer.h"

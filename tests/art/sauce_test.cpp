@@ -5,7 +5,7 @@
 
 #include "art_fixture.h"
 #include "tools/formats/ans_writer.h"
-#include "tools/formats/bin_reader.h"
+#include "tools/formats/bin_writer.h"
 #include "tools/formats/sauce.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "tests/terminal/vterm_screen.h"
 #include "tools/formats/format_detection.h"
 #include "tools/formats/sauce.h"
-#include "tools/formats/xbin_reader.h"
+#include "tools/formats/xbin_writer.h"
 #include "tools/make/kit_image.h"
 #include "tools/pages/strip_compose.h"
 #include "tools/pages/strip_list.h"

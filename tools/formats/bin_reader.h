@@ -10,9 +10,6 @@
 
 namespace art {
 
-// SAUCE keeps half the width in one byte: only even widths up to 510 fit,
-// others are refused with ArtError.
-std::string ExportBin(const CellGrid& cells, const ArtInfo& info);
 ImportedArt ImportBin(std::string_view file, const std::string& fileName);  // throws ArtError
 
 }  // namespace art

@@ -7,8 +7,10 @@
 #include "tools/formats/ans_reader.h"
 #include "tools/formats/ans_writer.h"
 #include "tools/formats/bin_reader.h"
+#include "tools/formats/bin_writer.h"
 #include "tools/formats/sauce.h"
 #include "tools/formats/xbin_reader.h"
+#include "tools/formats/xbin_writer.h"
 
 namespace art {
 

@@ -9,18 +9,7 @@ namespace art {
 
 namespace {
 
-constexpr std::string_view Signature = "XBIN\x1A";
-constexpr std::size_t HeaderBytes = 11;
-constexpr std::uint8_t HasPalette = 0x01, HasFont = 0x02, Compressed = 0x04, NonBlink = 0x08, FiveTwelve = 0x10;
-constexpr int RunLength = 64;  // the longest run one count byte gives
-
-// A run's count byte: the kind in bits 6-7, the length less one below.
-enum RunKind : std::uint8_t { Literal = 0x00, SameCharacter = 0x40, SameAttribute = 0x80, SameCell = 0xC0 };
-
-void PutWord(std::string& out, int word) {
-    out.push_back(static_cast<char>(word & 0xFF));
-    out.push_back(static_cast<char>((word >> 8) & 0xFF));
-}
+using namespace xbin;
 
 // The VGA palette as an XBin file stores it: 6-bit red, green, blue.
 std::string VgaPaletteBytes() {
@@ -30,59 +19,6 @@ std::string VgaPaletteBytes() {
             bytes.push_back(static_cast<char>(level >> 2));
     }
     return bytes;
-}
-
-int RunOf(const std::vector<Cell>& row, std::size_t at, bool (*same)(const Cell&, const Cell&)) {
-    int length = 1;
-    while (length < RunLength && at + length < row.size() && same(row[at], row[at + length])) ++length;
-    return length;
-}
-
-void CompressRow(std::string& out, const std::vector<Cell>& row) {
-    auto sameCell = [](const Cell& a, const Cell& b) { return a == b; };
-    auto sameCharacter = [](const Cell& a, const Cell& b) { return a.character == b.character; };
-    auto sameAttribute = [](const Cell& a, const Cell& b) { return a.attribute == b.attribute; };
-    std::size_t at = 0;
-    std::size_t literalStart = 0;
-    auto flushLiteral = [&](std::size_t upTo) {
-        while (literalStart < upTo) {
-            const std::size_t length = std::min<std::size_t>(RunLength, upTo - literalStart);
-            out.push_back(static_cast<char>(Literal | (length - 1)));
-            for (std::size_t k = literalStart; k < literalStart + length; ++k) {
-                out.push_back(static_cast<char>(row[k].character));
-                out.push_back(static_cast<char>(row[k].attribute));
-            }
-            literalStart += length;
-        }
-    };
-    while (at < row.size()) {
-        const int cells = RunOf(row, at, sameCell);
-        const int characters = RunOf(row, at, sameCharacter);
-        const int attributes = RunOf(row, at, sameAttribute);
-        if (cells >= 2 || characters >= 3 || attributes >= 3) {
-            flushLiteral(at);
-            if (cells >= 2 && cells >= characters && cells >= attributes) {
-                out.push_back(static_cast<char>(SameCell | (cells - 1)));
-                out.push_back(static_cast<char>(row[at].character));
-                out.push_back(static_cast<char>(row[at].attribute));
-                at += cells;
-            } else if (characters >= attributes) {
-                out.push_back(static_cast<char>(SameCharacter | (characters - 1)));
-                out.push_back(static_cast<char>(row[at].character));
-                for (int k = 0; k < characters; ++k) out.push_back(static_cast<char>(row[at + k].attribute));
-                at += characters;
-            } else {
-                out.push_back(static_cast<char>(SameAttribute | (attributes - 1)));
-                out.push_back(static_cast<char>(row[at].attribute));
-                for (int k = 0; k < attributes; ++k) out.push_back(static_cast<char>(row[at + k].character));
-                at += attributes;
-            }
-            literalStart = at;
-        } else {
-            ++at;
-        }
-    }
-    flushLiteral(row.size());
 }
 
 class CellReader {
@@ -102,23 +38,6 @@ private:
 };
 
 }  // namespace
-
-std::string ExportXBin(const CellGrid& cells, const ArtInfo& info) {
-    std::string out(Signature);
-    PutWord(out, cells.width);
-    PutWord(out, cells.height);
-    out.push_back(16);
-    out.push_back(static_cast<char>(Compressed));
-    for (int row = 0; row < cells.height; ++row) {
-        const auto first = cells.cells.begin() + static_cast<std::ptrdiff_t>(row) * cells.width;
-        CompressRow(out, std::vector<Cell>(first, first + cells.width));
-    }
-    SauceRecord sauce;
-    sauce.info = info;
-    sauce.dataType = SauceXBin;
-    AppendSauce(out, sauce);
-    return out;
-}
 
 ImportedArt ImportXBin(std::string_view file, const std::string& fileName, const ImportOptions& options) {
     if (file.size() < HeaderBytes || file.substr(0, Signature.size()) != Signature) {

@@ -5,6 +5,8 @@
 // font, is refused with a message saying so.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,8 +14,19 @@
 
 namespace art {
 
-// Compressed cells, the standard font height 16, a SAUCE record after them.
-std::string ExportXBin(const CellGrid& cells, const ArtInfo& info);
+// The file's layout, which the writer shares.
+namespace xbin {
+
+constexpr std::string_view Signature = "XBIN\x1A";
+constexpr std::size_t HeaderBytes = 11;
+constexpr std::uint8_t HasPalette = 0x01, HasFont = 0x02, Compressed = 0x04, NonBlink = 0x08, FiveTwelve = 0x10;
+constexpr int RunLength = 64;  // the longest run one count byte gives
+
+// A run's count byte: the kind in bits 6-7, the length less one below.
+enum RunKind : std::uint8_t { Literal = 0x00, SameCharacter = 0x40, SameAttribute = 0x80, SameCell = 0xC0 };
+
+}  // namespace xbin
+
 ImportedArt ImportXBin(std::string_view file, const std::string& fileName,
                        const ImportOptions& options = {});  // throws ArtError
 
