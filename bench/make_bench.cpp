@@ -15,6 +15,7 @@
 #include "tests/art/tool_run.h"
 #include "tools/formats/format_detection.h"
 #include "tools/make/kit_image.h"
+#include "tools/make/page_data.h"
 #include "viewer/page_format.h"
 
 namespace {

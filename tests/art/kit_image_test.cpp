@@ -10,6 +10,7 @@
 #include "programs/strip280/strip280.h"
 #include "tools/common/art_error.h"
 #include "tools/make/kit_image.h"
+#include "tools/make/page_data.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "tools/formats/sauce.h"
 #include "tools/make/kit_image.h"
 #include "tools/make/make_program.h"
+#include "tools/make/page_data.h"
 
 namespace {
 

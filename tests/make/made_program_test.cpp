@@ -26,6 +26,7 @@
 #include "tools/formats/sauce.h"
 #include "tools/formats/xbin_writer.h"
 #include "tools/make/kit_image.h"
+#include "tools/make/page_data.h"
 #include "tools/pages/strip_compose.h"
 #include "tools/pages/strip_list.h"
 

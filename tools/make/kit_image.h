@@ -1,7 +1,6 @@
-// A kit program's data block on the tools' side (layout in
+// The kit image: a kit program's data block on the tools' side (layout in
 // programs/kit/kit_block.h): the values of a made program, the block that
-// carries them, finding the block in a built kit program and writing it, and
-// the same block as the marked program data of a one-file web page.
+// carries them, and finding the block in a built kit program and writing it.
 #pragma once
 
 #include <cstddef>
@@ -60,24 +59,5 @@ FoundKitBlock FindKitBlock(const std::vector<std::uint8_t>& file, const std::str
 // A copy of the kit program with the program's block written into it.
 std::vector<std::uint8_t> MakeFromKit(const std::vector<std::uint8_t>& kit, const KitProgram& program,
                                       const std::string& where);
-
-// The one-file page's program data: the text from PageDataBegin to
-// PageDataEnd, both included: the name and credit line as HTML-escaped text,
-// and the block (up to the last used record) in base64.
-extern const char PageDataBegin[];
-extern const char PageDataEnd[];
-std::string PageDataBlock(const KitProgram& program, KitCapacity capacity);
-// The page with its program data replaced by the program's; the capacity is
-// read from the page's own block. Throws ArtError naming `where`.
-std::string ReplacePageData(const std::string& page, const KitProgram& program, const std::string& where);
-// The block bytes of a page's program data (for checks and tests).
-std::vector<std::uint8_t> PageBlockBytes(const std::string& page, const std::string& where);
-
-// UTF-8 text as HTML text: &, <, >, " and ' escaped.
-std::string HtmlEscaped(const std::string& utf8);
-
-std::string Base64(const std::vector<std::uint8_t>& bytes);
-// Empty optional-like result: returns false on a malformed text.
-bool FromBase64(const std::string& text, std::vector<std::uint8_t>& bytes);
 
 }  // namespace art

@@ -19,6 +19,7 @@
 #include "tools/common/file_io.h"
 #include "tools/common/utf8.h"
 #include "tools/formats/format_detection.h"
+#include "tools/make/page_data.h"
 #include "tools/pages/page_records.h"
 #include "tools/pages/strip_compose.h"
 #include "tools/pages/strip_list.h"

@@ -21,6 +21,7 @@
 #include "tools/common/art_error.h"
 #include "tools/common/cell_grid.h"
 #include "tools/make/kit_image.h"
+#include "tools/make/page_data.h"
 #include "tools/pages/page_records.h"
 #include "viewer/page_format.h"
 

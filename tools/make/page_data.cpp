@@ -1,0 +1,134 @@
+#include "tools/make/page_data.h"
+
+#include <cstring>
+
+#include "codepage/cp437.h"
+#include "programs/kit/kit_block.h"
+#include "tools/common/art_error.h"
+#include "tools/common/utf8.h"
+#include "viewer/page_format.h"
+
+namespace art {
+
+namespace {
+
+using viewer::PageRecordBytes;
+
+constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Code page 437 text as HTML text.
+std::string HtmlText(const std::string& cp437) {
+    std::string text;
+    for (unsigned char byte : cp437) AppendUtf8(text, codepage::Cp437ToUnicode(byte));
+    return HtmlEscaped(text);
+}
+
+}  // namespace
+
+std::string HtmlEscaped(const std::string& utf8) {
+    std::string text;
+    for (char c : utf8) {
+        switch (c) {
+            case '&': text += "&amp;"; break;
+            case '<': text += "&lt;"; break;
+            case '>': text += "&gt;"; break;
+            case '"': text += "&quot;"; break;
+            case '\'': text += "&#39;"; break;
+            default: text += c;
+        }
+    }
+    return text;
+}
+
+const char PageDataBegin[] = "<!--BEGIN STRIP PROGRAM DATA-->";
+const char PageDataEnd[] = "<!--END STRIP PROGRAM DATA-->";
+
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4 + bytes.size() / 57 + 1);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const unsigned value = (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) |
+                               (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        text += Base64Digits[(value >> 18) & 63];
+        text += Base64Digits[(value >> 12) & 63];
+        text += i + 1 < bytes.size() ? Base64Digits[(value >> 6) & 63] : '=';
+        text += i + 2 < bytes.size() ? Base64Digits[value & 63] : '=';
+        if ((i / 3 + 1) % 19 == 0) text += '\n';  // lines of 76 characters
+    }
+    return text;
+}
+
+bool FromBase64(const std::string& text, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    unsigned value = 0;
+    int bits = 0;
+    bool ended = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r' || c == ' ' || c == '\t') continue;
+        if (c == '=') {
+            ended = true;
+            continue;
+        }
+        const char* digit = std::strchr(Base64Digits, c);
+        if (ended || c == '\0' || digit == nullptr) return false;
+        value = (value << 6) | static_cast<unsigned>(digit - Base64Digits);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(static_cast<std::uint8_t>((value >> bits) & 0xFF));
+        }
+    }
+    return true;
+}
+
+std::string PageDataBlock(const KitProgram& program, KitCapacity capacity) {
+    std::vector<std::uint8_t> block = EncodeKitBlock(program, capacity, program.name);
+    // The page fills the rest of the program's block with zeros itself.
+    block.resize(kit::RecordsAt(capacity.maxPages) + program.pageColumns.size() * PageRecordBytes);
+    std::string text = PageDataBegin;
+    text += "\n<header class=\"program-words\"><h1 id=\"program-name\">" + HtmlText(program.name) +
+            "</h1><p id=\"program-credit\">" + HtmlText(program.credit) + "</p></header>\n";
+    text += "<script type=\"application/octet-stream\" id=\"program-data\">\n" + Base64(block) + "\n</script>\n";
+    text += PageDataEnd;
+    return text;
+}
+
+namespace {
+
+struct PageDataPlace {
+    std::size_t begin = 0;
+    std::size_t end = 0;  // past PageDataEnd
+    std::vector<std::uint8_t> block;
+};
+
+PageDataPlace FindPageData(const std::string& page, const std::string& where) {
+    PageDataPlace place;
+    place.begin = page.find(PageDataBegin);
+    const std::size_t end = place.begin == std::string::npos ? std::string::npos : page.find(PageDataEnd, place.begin);
+    if (place.begin == std::string::npos || end == std::string::npos ||
+        page.find(PageDataBegin, place.begin + 1) != std::string::npos)
+        throw ArtError(where, "not a kit page: it holds no single marked program data block");
+    place.end = end + std::strlen(PageDataEnd);
+    const std::string opening = "id=\"program-data\">";
+    const std::size_t data = page.find(opening, place.begin);
+    const std::size_t dataEnd = data == std::string::npos ? data : page.find("</script>", data);
+    if (data == std::string::npos || dataEnd == std::string::npos || dataEnd > end ||
+        !FromBase64(page.substr(data + opening.size(), dataEnd - data - opening.size()), place.block))
+        throw ArtError(where, "not a kit page: its program data block holds no readable data");
+    return place;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PageBlockBytes(const std::string& page, const std::string& where) {
+    return FindPageData(page, where).block;
+}
+
+std::string ReplacePageData(const std::string& page, const KitProgram& program, const std::string& where) {
+    const PageDataPlace place = FindPageData(page, where);
+    const KitCapacity capacity = CapacityOfBlock(place.block, where);
+    EncodeKitBlock(program, capacity, where);  // refuses what the page cannot hold, naming it
+    return page.substr(0, place.begin) + PageDataBlock(program, capacity) + page.substr(place.end);
+}
+
+}  // namespace art
