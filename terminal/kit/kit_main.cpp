@@ -1,6 +1,7 @@
 // The terminal kit program: RunInTerminal with the kit program, named in its
 // messages as its data block names it.
 #include "programs/kit/kit_program.h"
+#include "programs/kit/kit_rules.h"
 #include "terminal/run_in_terminal.h"
 
 int main() {
@@ -8,9 +9,7 @@ int main() {
     const std::uint8_t* counted = kit::ProgramName(kit::Storage);
     for (int i = 0; i < counted[0]; ++i) {
         const char c = static_cast<char>(counted[1 + i]);
-        const bool plain =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        name[i] = plain ? c : '?';
+        name[i] = kit::NameCharacter(c) ? c : '?';
     }
     return terminal::RunInTerminal(name, [] { kit::KitMain(); });
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "programs/kit/kit_block.h"
+#include "programs/kit/kit_rules.h"
 #include "tools/common/art_error.h"
 #include "viewer/page_format.h"
 #include "viewer/viewer_config.h"
@@ -21,10 +22,6 @@ void PutWord(std::vector<std::uint8_t>& bytes, int at, int value) {
 }
 
 int Word(const std::vector<std::uint8_t>& bytes, std::size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
-
-bool NameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
 
 std::string Columns(int columns) {
     return std::to_string(columns) + (columns == 1 ? " column" : " columns");
@@ -51,13 +48,14 @@ KitProgram KitProgramOfConfig(const viewer::ViewerConfig& config, const std::str
 }
 
 std::string KitProgramProblem(const KitProgram& program) {
-    if (program.name.empty() || program.name.size() > kit::NameCapacity ||
-        !std::all_of(program.name.begin(), program.name.end(), NameCharacter))
+    if (!kit::GoodName(program.name.data(), static_cast<long>(program.name.size())))
         return "the name is not 1 to 8 of A-Z a-z 0-9 _ -";
-    if (program.credit.size() > kit::CreditCapacity) return "the credit line is longer than 79 characters";
-    for (unsigned char c : program.credit)
-        if (c == 0x07 || c == 0x08 || c == 0x0A || c == 0x0D || c == 0x1A)
+    switch (kit::CreditLineFault(program.credit.data(), static_cast<long>(program.credit.size()))) {
+        case kit::CreditFault::TooLong: return "the credit line is longer than 79 characters";
+        case kit::CreditFault::Unprintable:
             return "the credit line holds a control character (07h, 08h, 0Ah, 0Dh or 1Ah)";
+        case kit::CreditFault::None: break;
+    }
     if (program.pageColumns.empty()) return "the program has no pages";
     if (program.pageRecords.size() != program.pageColumns.size() * PageRecordBytes)
         return "the page records do not match the page count";

@@ -12,6 +12,7 @@
 
 #include "codepage/cp437.h"
 #include "programs/kit/kit_block.h"
+#include "programs/kit/kit_rules.h"
 #include "tools/common/art_error.h"
 #include "tools/common/art_limits.h"
 #include "tools/common/art_shape.h"
@@ -36,10 +37,6 @@ namespace {
 // The largest kit file artc reads: a terminal kit program with its 99-page
 // block is a few megabytes.
 constexpr std::size_t MaxKitBytes = 64u << 20;
-
-bool Forbidden(std::uint8_t byte) {
-    return byte == 0x07 || byte == 0x08 || byte == 0x0A || byte == 0x0D || byte == 0x1A;
-}
 
 std::string Cp437OfUtf8(const std::string& text) {
     std::string bytes;
@@ -176,10 +173,7 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
     }
     if (!haveArt) throw UsageError("make needs the art file");
     if (!haveName) throw UsageError("make needs --name NAME");
-    KitProgram probe;
-    probe.name = options.name;
-    const std::string problem = KitProgramProblem(probe);
-    if (problem.find("name") != std::string::npos)
+    if (!kit::GoodName(options.name.data(), static_cast<long>(options.name.size())))
         throw UsageError("--name '" + options.name + "': the name is 1 to 8 of A-Z a-z 0-9 _ - (a DOS name)");
     return options;
 }
@@ -271,7 +265,7 @@ std::string DefaultCredit(const ArtInfo& info, const std::string& name, bool* ch
     if (credit.size() > kit::CreditCapacity) credit.resize(kit::CreditCapacity);
     if (changed) *changed = false;
     for (char& c : credit) {
-        if (!Forbidden(static_cast<std::uint8_t>(c))) continue;
+        if (kit::CreditCharacter(static_cast<std::uint8_t>(c))) continue;
         c = ' ';
         if (changed) *changed = true;
     }
@@ -292,13 +286,13 @@ std::string CreditOfText(const std::string& text) {
             std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codePoint));
             throw UsageError(std::string("--credit holds ") + hex + ", which code page 437 lacks");
         }
-        if (Forbidden(*byte))
+        if (!kit::CreditCharacter(*byte))
             throw UsageError(
                 "--credit holds a character shown as 07h, 08h, 0Ah, 0Dh or 1Ah, which the DOS console "
                 "does not print");
         credit.push_back(static_cast<char>(*byte));
     }
-    if (credit.size() > kit::CreditCapacity)
+    if (kit::CreditLineFault(credit.data(), static_cast<long>(credit.size())) == kit::CreditFault::TooLong)
         throw UsageError("--credit is " + std::to_string(credit.size()) +
                          " characters; a credit line is at most 79 (80 would move the exit cursor to row 3)");
     return credit;
