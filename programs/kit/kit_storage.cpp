@@ -31,32 +31,46 @@ std::uint8_t Strip[viewer::ViewRows * 2 * MaxStripWidth];
 }  // namespace
 
 // The block as built: the marker and capacity the tools look for, and an
-// empty program (one blank page) until the tools write a real one.
+// empty program (one blank page of 80 columns, named KIT) until the tools
+// write a real one. Only the header and the first page's columns are set;
+// the rest of the block is zeros.
 #if defined(KIT_BLOCK_FILLED_AT_START)
 std::uint8_t KitBlock[BlockBytes(MaxPages)];
+std::uint8_t* const Block = KitBlock;
 #else
-__attribute__((used)) std::uint8_t KitBlock[BlockBytes(MaxPages)] = {
-    'S', 'T', 'R', 'I', 'P', ' ', 'V', 'I', 'E', 'W', 'E', 'R', ' ', 'K', 'I', 'T',
-    LayoutVersion, 0,
-    MaxPages & 0xFF, MaxPages >> 8,
-    MaxStripWidth & 0xFF, MaxStripWidth >> 8,
-    1, 0,    // one page
-    80, 0,   // StripWidth
-    1, 0,    // PanStep
-    0, 0,    // MaxViewOffset
-    0,       // flags
-    0,       // no credit line
-    // credit text
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    3, 'K', 'I', 'T', 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0,
-    80,  // the one page's columns
+struct InitialBlock {
+    std::uint8_t bytes[BlockBytes(MaxPages)];
 };
+
+constexpr void PutWord(InitialBlock& block, int at, int value) {
+    block.bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+    block.bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+constexpr InitialBlock MakeInitialBlock() {
+    InitialBlock block{};
+    for (int i = 0; i < MarkerBytes; ++i) block.bytes[i] = static_cast<std::uint8_t>(Marker[i]);
+    PutWord(block, VersionAt, LayoutVersion);
+    PutWord(block, MaxPagesAt, MaxPages);
+    PutWord(block, MaxStripWidthAt, MaxStripWidth);
+    PutWord(block, PageCountAt, 1);
+    PutWord(block, StripWidthAt, viewer::PageWidth);
+    PutWord(block, PanStepAt, 1);
+    PutWord(block, MaxViewOffsetAt, 0);
+    constexpr char Name[] = "KIT";
+    block.bytes[NameAt] = sizeof Name - 1;
+    for (int i = 0; i < static_cast<int>(sizeof Name) - 1; ++i)
+        block.bytes[NameAt + 1 + i] = static_cast<std::uint8_t>(Name[i]);
+    block.bytes[PageColumnsAt] = viewer::PageWidth;  // the one page's columns
+    return block;
+}
+
+__attribute__((used)) constinit InitialBlock KitBlock = MakeInitialBlock();
+std::uint8_t* const Block = KitBlock.bytes;
 #endif
 
 extern const KitStorage Storage = {
-    .block = KitBlock,
+    .block = Block,
     .maxPages = MaxPages,
     .maxStripWidth = MaxStripWidth,
     .pageColumns = PageColumns,

@@ -60,6 +60,15 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE std::uint8_t* web_kit_block() { return kit::Storage.block; }
 EMSCRIPTEN_KEEPALIVE int web_kit_block_size() { return static_cast<int>(kit::BlockBytes(kit::Storage.maxPages)); }
 
+// What the page checks its program data against, from the block's layout:
+// the marker that starts a block and its length, the header's length, where
+// the header gives the capacity, and this program's capacity.
+EMSCRIPTEN_KEEPALIVE const char* web_kit_marker() { return kit::Marker; }
+EMSCRIPTEN_KEEPALIVE int web_kit_marker_bytes() { return kit::MarkerBytes; }
+EMSCRIPTEN_KEEPALIVE int web_kit_header_bytes() { return kit::HeaderBytes; }
+EMSCRIPTEN_KEEPALIVE int web_kit_capacity_at() { return kit::MaxPagesAt; }
+EMSCRIPTEN_KEEPALIVE int web_kit_capacity() { return kit::Storage.maxPages; }
+
 // Starts the program on a newly powered-on machine (mode 3, 80 x 25, grey on
 // black); returns when it first waits for a key, and tells the page its exit
 // code when it ends. The last screen stays shown.

@@ -20,7 +20,6 @@
   const RepeatMs = 100;
   const SwipeStepsPerWidth = 40;
   const TextDelayMs = 300;
-  const Marker = "STRIP VIEWER KIT";
 
   const $ = (id) => document.getElementById(id);
   const canvas = $("screen");
@@ -402,13 +401,15 @@
     }
     const at = page._web_kit_block();
     const size = page._web_kit_block_size();
-    // The block's size gives its capacity: a 128-byte header, then a column
-    // count and a 4006-byte record a page.
-    const capacity = (size - 128) / 4007;
-    if (data.length < 128 || String.fromCharCode(...data.subarray(0, 16)) !== Marker) {
+    // The block's layout comes from the program: its marker, its header,
+    // where the header gives the capacity, and the program's own capacity.
+    const markerBytes = page._web_kit_marker_bytes();
+    const marker = page.HEAPU8.subarray(page._web_kit_marker(), page._web_kit_marker() + markerBytes);
+    const capacityAt = page._web_kit_capacity_at();
+    if (data.length < page._web_kit_header_bytes() || marker.some((byte, i) => data[i] !== byte)) {
       throw new Error("the page's program data is not a program data block");
     }
-    if ((data[18] | (data[19] << 8)) !== capacity || data.length > size) {
+    if ((data[capacityAt] | (data[capacityAt + 1] << 8)) !== page._web_kit_capacity() || data.length > size) {
       throw new Error("the page's program data was made for another capacity than this page's program");
     }
     page.HEAPU8.fill(0, at, at + size);
