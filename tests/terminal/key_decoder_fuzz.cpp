@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "terminal/key_decoder.h"
+#include "terminal/input/key_decoder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "terminal/terminal_probe.h"
-#include "terminal/terminfo_entry.h"
+#include "terminal/probe/probe.h"
+#include "terminal/probe/terminfo_entry.h"
 
 namespace {
 
