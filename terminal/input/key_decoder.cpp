@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "codepage/cp437_glyphs.h"
+#include "terminal/sequences.h"
 
 namespace terminal {
 
 namespace {
 
-constexpr std::uint8_t Esc = 0x1B;
+namespace sq = sequences;
+constexpr std::uint8_t Esc = sq::Esc;
 
 void AddKey(std::vector<InputEvent>& events, KeyCode code) {
     if (code != NoKey) events.push_back({InputEvent::Key, code});
@@ -131,7 +133,8 @@ void KeyDecoder::Expire(std::vector<InputEvent>& events) {
     if (held_.empty()) return;
     if (held_[0] == Esc) {
         if (held_.size() == 1) AddKey(events, EscKey);
-        if (held_.size() == 2 && (held_[1] == '[' || held_[1] == 'O')) AddKey(events, AltKeyCode(held_[1]));
+        if (held_.size() == 2 && (held_[1] == sq::CsiIntroducer || held_[1] == sq::Ss3Introducer))
+            AddKey(events, AltKeyCode(held_[1]));
     }
     held_.clear();
 }
@@ -155,8 +158,8 @@ std::size_t KeyDecoder::DecodeOne(std::vector<InputEvent>& events) const {
 std::size_t KeyDecoder::DecodeEscape(std::vector<InputEvent>& events) const {
     if (held_.size() < 2) return 0;
     const std::uint8_t second = held_[1];
-    if (second == '[') return DecodeControlSequence(events);
-    if (second == 'O') return DecodeSingleShift(events);
+    if (second == sq::CsiIntroducer) return DecodeControlSequence(events);
+    if (second == sq::Ss3Introducer) return DecodeSingleShift(events);
     const KeyCode alt = second == controls_.interrupt || second == controls_.suspend ? NoKey : AltKeyCode(second);
     if (alt != NoKey) {
         AddKey(events, alt);
@@ -169,7 +172,7 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<InputEvent>& events) const {
 
 std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& events) const {
     // The Linux console's F1-F5: "CSI [ A" to "CSI [ E".
-    if (held_.size() >= 3 && held_[2] == '[') {
+    if (held_.size() >= 3 && held_[2] == sq::LinuxFunctionKeyMark) {
         if (held_.size() < 4) return 0;
         if (held_[3] < 0x40 || held_[3] > 0x7E) return 3;  // broken off: the byte starts afresh
         if (held_[3] >= 'A' && held_[3] <= 'E')
@@ -188,9 +191,9 @@ std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& events) c
     if (!plain || !parameters.valid) return at + 1;
 
     NamedKey key;
-    if (final == '~') {
+    if (final == sq::NumberedKeyFinal) {
         if (NamedByNumber(parameters.values[0], key)) AddKey(events, NamedKeyCode(key, Modifiers(parameters, 1)));
-    } else if (final == 'Z') {
+    } else if (final == sq::BackTabFinal) {
         AddKey(events, ShiftTabKey);
     } else if (NamedByLetter(final, key)) {
         AddKey(events, NamedKeyCode(key, Modifiers(parameters, 1)));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "palette/vga_palette.h"
+#include "terminal/sequences.h"
 
 namespace terminal {
 
@@ -17,15 +18,15 @@ std::string RgbText(std::uint32_t rgb) {
 }  // namespace
 
 std::string VgaPaletteBytes() {
-    std::string out = "\x1b]4";
+    std::string pairs;
     for (int entry = 0; entry < 16; ++entry) {
         const int pc = (entry & 8) | palette::AnsiOfPc[static_cast<std::size_t>(entry & 7)];
-        out.append(";")
+        pairs.append(";")
             .append(std::to_string(entry))
             .append(";")
             .append(RgbText(palette::Vga[static_cast<std::size_t>(pc)]));
     }
-    return out + "\x1b\\";
+    return sequences::SetPalette(pairs);
 }
 
 std::string PaletteRestoreBytes(const TerminalAnswers& answers) {
@@ -35,10 +36,10 @@ std::string PaletteRestoreBytes(const TerminalAnswers& answers) {
         if (value)
             set.append(";").append(std::to_string(entry)).append(";").append(*value);
         else
-            reset.append("\x1b]104;").append(std::to_string(entry)).append("\x1b\\");
+            reset.append(sequences::ResetPaletteEntry(entry));
     }
     std::string out;
-    if (!set.empty()) out.append("\x1b]4").append(set).append("\x1b\\");
+    if (!set.empty()) out.append(sequences::SetPalette(set));
     return out.append(reset);
 }
 

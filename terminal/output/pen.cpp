@@ -2,6 +2,7 @@
 
 #include "palette/vga_palette.h"
 #include "terminal/output/colour_approximation.h"
+#include "terminal/sequences.h"
 
 namespace terminal {
 
@@ -64,9 +65,7 @@ void AppendPenChange(std::string& out, const Pen& from, bool fromKnown, const Pe
         separate();
         parameters += to.blink ? "5" : "25";
     }
-    out += "\x1b[";
-    out += parameters;
-    out += 'm';
+    out += sequences::SelectRendition(parameters);
 }
 
 }  // namespace terminal

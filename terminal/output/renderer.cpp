@@ -4,21 +4,21 @@
 
 #include "codepage/cp437_glyphs.h"
 #include "terminal/output/cursor_moves.h"
+#include "terminal/sequences.h"
 
 namespace terminal {
 
 namespace {
 
-constexpr const char* BeginUpdate = "\x1b[?2026h";  // synchronized output: hold the picture
-constexpr const char* EndUpdate = "\x1b[?2026l";
-constexpr const char* HideCursor = "\x1b[?25l";
-constexpr const char* ShowCursor = "\x1b[?25h";
+namespace sq = sequences;
+using sq::BeginUpdate;
+using sq::EndUpdate;
+using sq::HideCursor;
+using sq::ShowCursor;
 
 std::size_t Index(int row, int column) { return static_cast<std::size_t>(row * FrameColumns + column); }
 
-std::string Csi(int count, char final) {
-    return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final;
-}
+std::string Csi(int count, char final) { return sq::CountedSequence(count, final); }
 
 // No foreground shows on a blank, so blanks that differ only in foreground
 // and blink look alike: they are kept with the background alone (bit 7 with
@@ -143,7 +143,7 @@ void Renderer::PaintPanPastTheFrame(const Frame& frame, int shift, std::string& 
     const int count = std::abs(shift);
     // A shift's bytes: the move to the row's start and the shift; after an
     // insertion, the move past the frame and the erase there besides.
-    const std::size_t shiftBytes = Csi(count, '@').size() + (shift < 0 ? 5 : 1);
+    const std::size_t shiftBytes = Csi(count, sq::InsertCharactersFinal).size() + (shift < 0 ? 5 : 1);
     std::array<bool, FrameRows> shifted{};
     bool anyShifted = false;
     for (int row = 0; row < height_; ++row) {
@@ -160,7 +160,7 @@ void Renderer::PaintPanPastTheFrame(const Frame& frame, int shift, std::string& 
         for (int row = 0; row < height_; ++row)
             if (shifted[static_cast<std::size_t>(row)]) {
                 MoveTo(row, 0, out);
-                out += Csi(count, 'P');
+                out += Csi(count, sq::DeleteCharactersFinal);
                 ShiftCells(row, shift);
             }
         for (int row = 0; row < height_; ++row) PaintRow(frame, row, out);
@@ -178,7 +178,7 @@ void Renderer::PaintPanPastTheFrame(const Frame& frame, int shift, std::string& 
     for (int row = 0; row < height_; ++row)
         if (shifted[static_cast<std::size_t>(row)]) {
             MoveTo(row, FrameColumns, out);
-            out += "\x1b[K";
+            out += sq::EraseToLineEnd;
         }
 }
 
@@ -215,7 +215,7 @@ void Renderer::LoadRow(int row, const RowState& state) {
 void Renderer::Repaint(std::string& out) {
     // Blank the whole terminal in its own colours: outside the 80x25 screen
     // it shows nothing.
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    out += std::string(sq::ResetAttributes) + sq::CursorHome + sq::EraseScreen;
     screen_.cells.fill(UnknownCell);
     screen_.pen = Pen{};
     screen_.penKnown = true;
@@ -256,7 +256,7 @@ void Renderer::ShiftRow(int row, int shift, std::string& out) {
     // in at the right margin) or insert them there (it moves right, and its
     // last cells leave at the right margin).
     MoveTo(row, 0, out);
-    out += Csi(std::abs(shift), shift > 0 ? 'P' : '@');
+    out += Csi(std::abs(shift), shift > 0 ? sq::DeleteCharactersFinal : sq::InsertCharactersFinal);
     ShiftCells(row, shift);
 }
 

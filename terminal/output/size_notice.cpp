@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/sequences.h"
+
 namespace terminal {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 void AppendCentred(std::string& out, const std::string& line, int row, TerminalSize size) {
     const std::string shown = line.substr(0, static_cast<std::size_t>(size.columns));
     const int column = (size.columns - static_cast<int>(shown.size())) / 2;
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H" + shown;
+    out += sequences::CursorRowColumn(row + 1, column + 1) + shown;
 }
 
 // How to get the size: the window-size request in the form a user types at
@@ -39,11 +41,12 @@ std::string SizeNoticeBytes(TerminalSize size, bool xterm) {
     for (std::string& line : HowToGetTheSize(xterm)) lines.push_back(std::move(line));
     lines.push_back("Esc leaves");
     const int shown = std::min(static_cast<int>(lines.size()), std::max(size.rows, 1));
-    std::string out = "\x1b[?2026h\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    std::string out = std::string(sequences::BeginUpdate) + sequences::ResetAttributes + sequences::HideCursor +
+                      sequences::CursorHome + sequences::EraseScreen;
     const int top = std::max(0, (size.rows - shown) / 2);
     for (int line = 0; line < shown; ++line)
         AppendCentred(out, lines[static_cast<std::size_t>(line)], top + line, size);
-    out += "\x1b[?2026l";
+    out += sequences::EndUpdate;
     return out;
 }
 

@@ -4,12 +4,14 @@
 
 #include "terminal/input/key_decoder.h"
 #include "terminal/run/device.h"
+#include "terminal/sequences.h"
 
 namespace terminal {
 
 namespace {
 
-constexpr char Esc = '\x1b';
+namespace sq = sequences;
+using sq::Esc;
 // A reply longer than this is not one: an unended control sequence's bytes
 // go to the keys, an unended string is dropped.
 constexpr std::size_t LongestReply = 1024;
@@ -69,25 +71,24 @@ std::string ProbeQueries(bool strings) {
     // Save the cursor; from column 1, report it, write a two-byte character
     // and report it again; then erase what the character drew and put the
     // cursor back.
-    std::string queries =
-        "\x1b"
-        "7\r\x1b[6n\xc3\xa9\x1b[6n\r\x1b[2X\x1b"
-        "8\x1b[K";
+    std::string queries = std::string(sq::SaveCursor) + "\r" + sq::ReportCursorPosition + "\xc3\xa9" +
+                          sq::ReportCursorPosition + "\r" + sq::EraseTwoCharacters + sq::RestoreCursor +
+                          sq::EraseToLineEnd;
     if (strings) {
         // XTVERSION: the terminal's name and version, as a DCS string.
-        queries += "\x1b[>0q";
+        queries += sq::RequestVersion;
         // A direct colour set and read back, then reset.
-        queries += "\x1b[48:2::1:2:3m\x1bP$qm\x1b\\\x1b[0m";
+        queries.append(sq::DirectColourTest).append(sq::RequestRendition).append(sq::ResetAttributes);
         // XTGETTCAP for "RGB" and "Tc", in hexadecimal.
-        queries += "\x1bP+q524742;5463\x1b\\";
-        queries += "\x1b]4";
-        for (int entry = 0; entry < 16; ++entry) queries.append(";").append(std::to_string(entry)).append(";?");
-        queries += "\x1b\\";
+        queries += sq::RequestRgbCapabilities;
+        std::string pairs;
+        for (int entry = 0; entry < 16; ++entry) pairs.append(";").append(std::to_string(entry)).append(";?");
+        queries += sq::SetPalette(pairs);
         // DECRQM for the left and right margin mode; the Linux console, which
         // has no margins, is not asked.
-        queries += "\x1b[?69$p";
+        queries += sq::RequestMarginMode;
     }
-    queries += "\x1b[c";
+    queries += sq::RequestDeviceAttributes;
     return queries;
 }
 
@@ -131,14 +132,14 @@ std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
         // The rest of an overlong string, up to its end, is dropped.
         std::size_t at = 0;
         for (; at < held_.size() && held_[at] != Esc; ++at)
-            if (skippingString_ == ']' && held_[at] == '\x07') {
+            if (skippingString_ == sq::OscIntroducer && held_[at] == sq::Bel) {
                 skippingString_ = 0;
                 return at + 1;
             }
         if (at > 0) return at;
         if (held_.size() < 2) return 0;
         skippingString_ = 0;
-        if (held_[1] == '\\') return 2;
+        if (held_[1] == sq::StFinal) return 2;
         // Any other Esc ends the string and begins what follows.
     }
     if (held_[0] != Esc) {
@@ -147,7 +148,7 @@ std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
     }
     if (held_.size() < 2) return 0;
     const char kind = held_[1];
-    if (kind == '[') {
+    if (kind == sq::CsiIntroducer) {
         std::size_t at = 2;
         while (at < held_.size() && held_[at] >= 0x20 && held_[at] <= 0x3F) ++at;
         if (at == held_.size()) {
@@ -163,27 +164,29 @@ std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
             return at;
         }
         const std::string parameters = held_.substr(2, at - 2);
-        const bool reply = (final == 'R' && ExpectedCursorReport(parameters)) ||
-                           (final == 'c' && !parameters.empty() && parameters[0] == '?') ||
-                           (final == 'y' && parameters.starts_with("?69;") && parameters.ends_with('$'));
+        const bool reply =
+            (final == sq::CursorReportFinal && ExpectedCursorReport(parameters)) ||
+            (final == sq::DeviceAttributesFinal && !parameters.empty() && parameters[0] == sq::PrivateMarker) ||
+            (final == sq::ModeReportFinal && parameters.starts_with(sq::MarginModeReportPrefix) &&
+             parameters.ends_with(sq::ModeReportIntermediate));
         if (reply)
             ControlSequence(parameters, final);
         else
             keys.append(held_, 0, at + 1);
         return at + 1;
     }
-    if (kind == 'P' || kind == ']') {
+    if (kind == sq::DcsIntroducer || kind == sq::OscIntroducer) {
         // A string up to ST (Esc \), or BEL after an OSC.
         for (std::size_t at = 2; at < held_.size(); ++at) {
-            if (kind == ']' && held_[at] == '\x07') {
+            if (kind == sq::OscIntroducer && held_[at] == sq::Bel) {
                 OperatingSystemCommand(held_.substr(2, at - 2));
                 return at + 1;
             }
             if (held_[at] != Esc) continue;
             if (at + 1 == held_.size()) return 0;
-            if (held_[at + 1] == '\\') {
+            if (held_[at + 1] == sq::StFinal) {
                 const std::string body = held_.substr(2, at - 2);
-                if (kind == 'P')
+                if (kind == sq::DcsIntroducer)
                     DeviceControlString(body);
                 else
                     OperatingSystemCommand(body);
@@ -207,11 +210,11 @@ std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
 }
 
 void ProbeReplyReader::ControlSequence(const std::string& parameters, char final) {
-    if (final == 'c') {
+    if (final == sq::DeviceAttributesFinal) {
         answers_.deviceAttributes = true;
         return;
     }
-    if (final == 'y') {
+    if (final == sq::ModeReportFinal) {
         // DECRPM "?69;Ps$": the state of the left and right margin mode.
         const std::string state = parameters.substr(4, parameters.size() - 5);
         if (Digits(state) && state.size() == 1) answers_.leftRightMarginMode = state[0] - '0';
@@ -229,18 +232,18 @@ void ProbeReplyReader::ControlSequence(const std::string& parameters, char final
 void ProbeReplyReader::DeviceControlString(const std::string& body) {
     // DECRQSS: "1$r" and the SGR in effect, which holds the direct colour
     // where the terminal keeps one.
-    if (body.rfind("1$r", 0) == 0) {
-        for (const char* form : {"48:2::1:2:3", "48:2:1:2:3", "48;2;1;2;3"})
+    if (body.rfind(sq::RenditionReplyPrefix, 0) == 0) {
+        for (const char* form : sq::DirectColourEchoes)
             if (body.find(form) != std::string::npos) answers_.directColour = true;
     }
     // XTGETTCAP: "1+r" for a capability the terminal has.
-    if (body.rfind("1+r", 0) == 0) answers_.directColour = true;
+    if (body.rfind(sq::CapabilityReplyPrefix, 0) == 0) answers_.directColour = true;
     // XTVERSION: ">|" and the terminal's name and version.
-    if (body.rfind(">|", 0) == 0) answers_.terminalVersion = body.substr(2);
+    if (body.rfind(sq::VersionReplyPrefix, 0) == 0) answers_.terminalVersion = body.substr(2);
 }
 
 void ProbeReplyReader::OperatingSystemCommand(const std::string& body) {
-    if (body.rfind("4;", 0) != 0) return;
+    if (body.rfind(sq::PaletteReplyPrefix, 0) != 0) return;
     // "4;n;value", possibly with more "n;value" pairs.
     std::size_t at = 2;
     while (at < body.size()) {

@@ -11,8 +11,6 @@
 #include <csignal>
 #include <cstring>
 
-#include "terminal/output/frame.h"
-
 namespace terminal {
 
 namespace {
@@ -70,12 +68,6 @@ void WriteWithin(int fd, const char* bytes, std::size_t left, const timespec& st
 }
 
 }  // namespace
-
-std::string EmergencyResetBytes(std::string_view margins) {
-    return "\x18\x1b[?2026l" + std::string(margins) + "\x1b[0m\x1b[?7h\x1b[?25h\x1b[" + std::to_string(FrameRows) +
-           ";1H\r\n";
-}
-const char OrderlyResetBytes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 void ArmEmergencyRestore(int fd, const termios& saved) {
     armedFd = fd;

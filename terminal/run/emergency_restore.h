@@ -1,13 +1,11 @@
 // What a signal handler does to give the terminal back: bytes prepared in
-// advance (which end any sequence cut short and reset colours, wrapping, the
-// cursor, and the margins, palette and window size where the host changed
-// them) and the settings found at start. Async-signal-safe, and never
+// advance (terminal/run/restore.h says which) and the settings found at
+// start. Async-signal-safe, and never
 // blocked by a terminal that has stopped reading.
 #pragma once
 
 #include <termios.h>
 
-#include <string>
 #include <string_view>
 
 namespace terminal {
@@ -34,17 +32,5 @@ void DisarmEmergencyRestore();
 // that comes meanwhile does the whole restore itself.
 constexpr int RestoreWriteMs = 100;
 void RestoreTerminalNow(int writeLimitMs = RestoreWriteMs);
-
-// The bytes that reset the screen's state in an emergency: CAN ends an
-// escape sequence that an interrupted write left open; then the
-// synchronized update ends so that the terminal shows what it has, the
-// margins bytes give back the terminal's left and right margins where the
-// host set them (before the line end, which they would confine), and the
-// cursor goes below the 80x25 screen, where the shell's next words belong.
-std::string EmergencyResetBytes(std::string_view margins = {});
-
-// The bytes an orderly exit writes after the last frame: colours reset,
-// wrapping on, cursor shown.
-extern const char OrderlyResetBytes[];
 
 }  // namespace terminal

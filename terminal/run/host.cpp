@@ -7,7 +7,9 @@
 #include "terminal/output/palette_setting.h"
 #include "terminal/output/size_notice.h"
 #include "terminal/run/emergency_restore.h"
+#include "terminal/run/restore.h"
 #include "terminal/run/signal_handling.h"
+#include "terminal/sequences.h"
 
 namespace terminal {
 
@@ -15,7 +17,7 @@ namespace {
 
 // Turns off line wrap for the session, so that a glyph a terminal draws
 // wider than one cell cannot scroll the screen.
-constexpr const char* SessionStartBytes = "\x1b[?7l";
+constexpr const char* SessionStartBytes = sequences::WrapOff;
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -24,11 +26,9 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 
 // Left and right margin mode on, then the margins on the frame's columns
 // (which moves the cursor home): columns 1 to 80, the frame's.
-constexpr const char* FrameMarginBytes = "\x1b[?69h\x1b[1;80s";
+std::string FrameMarginBytes() { return sequences::MarginModeOn + sequences::LeftRightMargins(1, FrameColumns); }
 
-std::string WindowSizeRequest(TerminalSize size) {
-    return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
-}
+std::string WindowSizeRequest(TerminalSize size) { return sequences::WindowSizeRequest(size.rows, size.columns); }
 
 }  // namespace
 
@@ -54,32 +54,21 @@ void TerminalHost::Finish(model::Machine& machine) {
     // The program has ended: only a new size still matters.
     if (TakePendingSignals().resized) UpdateSize();
     Refresh(machine, true);
-    if (marginsSet_) device_.Write(MarginRestoreBytes());
+    if (marginsSet_) device_.Write(MarginRestoreBytes(Changes()));
     HandBackBlankRows(CaptureFrame(machine));
-    std::string bytes = OrderlyResetBytes + PutBackBytes();
+    std::string bytes = OrderlyRestoreBytes(Changes());
     // A size the user chose since is the user's.
-    if (sizeRequested_ && device_.Size() == sizeAsked_) bytes += WindowSizeRequest(sizeBeforeRequest_);
+    if (sizeRequested_ && device_.Size() == sizeAsked_) bytes += SizeRestoreBytes(sizeBeforeRequest_);
     device_.Write(bytes);
     device_.RestoreSettings();
     DisarmEmergencyRestore();
 }
 
-std::string TerminalHost::PutBackBytes() const {
-    std::string bytes;
-    if (colours_.setPalette) bytes += PaletteRestoreBytes(answers_);
-    return bytes;
+TerminalChanges TerminalHost::Changes() const {
+    return {colours_.setPalette, &answers_, marginsSet_, answers_.leftRightMarginMode};
 }
 
-void TerminalHost::UpdateEmergencyBytes() {
-    SetEmergencyBytes(EmergencyResetBytes(MarginRestoreBytes()) + PutBackBytes());
-}
-
-std::string TerminalHost::MarginRestoreBytes() const {
-    if (!marginsSet_) return {};
-    // Full-width margins (DECSLRM without parameters) move the cursor home:
-    // it is saved and put back around them.
-    return answers_.leftRightMarginMode == 1 ? "\0337\033[s\0338" : "\x1b[?69l";
-}
+void TerminalHost::UpdateEmergencyBytes() { SetEmergencyBytes(EmergencyRestoreBytes(Changes())); }
 
 void TerminalHost::HandBackBlankRows(const Frame& frame) {
     if (frame.cursorRow >= std::min(size_.rows, FrameRows) ||
@@ -87,8 +76,8 @@ void TerminalHost::HandBackBlankRows(const Frame& frame) {
         return;
     // Erased with the terminal's own colours, so that the shell carries on
     // in them whatever the theme; the rows above the cursor stay as drawn.
-    device_.Write("\x1b[0m\x1b[" + std::to_string(frame.cursorRow + 1) + ";" + std::to_string(frame.cursorColumn + 1) +
-                  "H\x1b[J");
+    device_.Write(sequences::ResetAttributes + sequences::CursorRowColumn(frame.cursorRow + 1, frame.cursorColumn + 1) +
+                  sequences::EraseToScreenEnd);
 }
 
 void TerminalHost::KeyboardPolled(model::Machine& machine, bool waiting) {
@@ -249,7 +238,7 @@ void TerminalHost::TakeTerminal() {
         if (!sizeRequested_) sizeBeforeRequest_ = size_;
         sizeRequested_ = true;
         sizeAsked_ = {std::max(size_.columns, NeededSize.columns), std::max(size_.rows, NeededSize.rows)};
-        SetEmergencySizeRestore(sizeAsked_.columns, sizeAsked_.rows, WindowSizeRequest(sizeBeforeRequest_));
+        SetEmergencySizeRestore(sizeAsked_.columns, sizeAsked_.rows, SizeRestoreBytes(sizeBeforeRequest_));
         device_.Write(WindowSizeRequest(sizeAsked_));
     }
 }
@@ -272,10 +261,10 @@ void TerminalHost::UpdateMargins() {
             marginsSet_ = true;
             UpdateEmergencyBytes();
         }
-        device_.Write(FrameMarginBytes);
+        device_.Write(FrameMarginBytes());
         renderer_.SetFrameMargins(true);
     } else if (marginsSet_) {
-        device_.Write(MarginRestoreBytes());
+        device_.Write(MarginRestoreBytes(Changes()));
         marginsSet_ = false;
         UpdateEmergencyBytes();
         renderer_.SetFrameMargins(false);

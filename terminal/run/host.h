@@ -17,6 +17,7 @@
 #include "terminal/probe/fitness.h"
 #include "terminal/probe/probe.h"
 #include "terminal/run/device.h"
+#include "terminal/run/restore.h"
 
 namespace terminal {
 
@@ -67,13 +68,8 @@ private:
     // them and is wider than the frame (and not too small), so that a row's shift leaves the
     // columns beyond alone; given back where it is not (any more).
     void UpdateMargins();
-    // What gives the margins back: the mode reset where it was, full-width
-    // margins where it was set already; empty while they are not set.
-    std::string MarginRestoreBytes() const;
-    // What every way out writes after resetting the screen: the palette put
-    // back where it was set. The window size goes back separately, only
-    // while the terminal still has the size asked for.
-    std::string PutBackBytes() const;
+    // What the host has changed in the terminal, for the restore's bytes.
+    TerminalChanges Changes() const;
     void UpdateEmergencyBytes();
 
     TerminalDevice& device_;
