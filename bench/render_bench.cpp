@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "codepage/cp437_glyphs.h"
 #include "model/machine.h"
 #include "programs/strip240/strip240.h"
 #include "programs/strip280/strip280.h"
-#include "terminal/cp437_glyphs.h"
-#include "terminal/cursor_moves.h"
-#include "terminal/frame.h"
-#include "terminal/pen.h"
-#include "terminal/renderer.h"
+#include "terminal/output/cursor_moves.h"
+#include "terminal/output/frame.h"
+#include "terminal/output/pen.h"
+#include "terminal/output/renderer.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ std::size_t FloorBytes(const Frame& before, const Frame& after, int shift, termi
             }
             terminal::AppendPenChange(out, pen, true, wanted, depth);
             pen = wanted;
-            out += terminal::Cp437Glyph(terminal::CharacterOf(cell));
+            out += codepage::Cp437Glyph(terminal::CharacterOf(cell));
         }
         bytes += out.size();
         lastRow = row;

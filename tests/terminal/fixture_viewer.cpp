@@ -4,7 +4,7 @@
 // so the top-left cells tell the view offset.
 #include <cstdint>
 
-#include "terminal/run_in_terminal.h"
+#include "terminal/run/run_in_terminal.h"
 #include "viewer/viewer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/key_decoder.h"
+#include "terminal/input/key_decoder.h"
 
 using terminal::InputEvent;
 using terminal::KeyDecoder;

@@ -1,12 +1,13 @@
 // The colours the terminal is given and how its colour depth is chosen.
 #include <gtest/gtest.h>
 
-#include "terminal/colour_approximation.h"
-#include "terminal/colour_depth.h"
-#include "terminal/cp437_glyphs.h"
-#include "terminal/pen.h"
+#include "codepage/cp437_glyphs.h"
+#include "terminal/output/colour_approximation.h"
+#include "terminal/output/pen.h"
+#include "terminal/probe/colour_depth.h"
 
 using namespace terminal;
+using namespace codepage;
 
 TEST(ColourApproximation, FindsTheNearestPaletteEntries) {
     const struct {

@@ -13,8 +13,8 @@
 #include "programs/strip240/strip240.h"
 #include "programs/strip280/strip280.h"
 #include "pty_terminal.h"
-#include "terminal/frame.h"
-#include "terminal/run_in_terminal.h"
+#include "terminal/output/frame.h"
+#include "terminal/run/run_in_terminal.h"
 #include "vterm_screen.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/renderer.h"
+#include "terminal/output/renderer.h"
 #include "vterm_screen.h"
 
 using namespace terminal;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "terminal/size_notice.h"
+#include "terminal/output/size_notice.h"
 #include "vterm_screen.h"
 
 using namespace terminal;

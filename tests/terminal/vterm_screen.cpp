@@ -4,9 +4,9 @@
 
 #include <sstream>
 
+#include "codepage/cp437_glyphs.h"
 #include "palette/vga_palette.h"
-#include "terminal/colour_approximation.h"
-#include "terminal/cp437_glyphs.h"
+#include "terminal/output/colour_approximation.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ std::string CellMismatch(const VtermScreen& screen, int row, int column, const t
     } else {
         const terminal::CellWord cell = frame.At(row, column);
         const std::uint8_t attribute = terminal::AttributeOf(cell);
-        const char32_t wanted = terminal::Cp437CodePoint(terminal::CharacterOf(cell));
+        const char32_t wanted = codepage::Cp437CodePoint(terminal::CharacterOf(cell));
         // No foreground or blink shows on a blank.
         const bool blank = terminal::BlankCharacter(terminal::CharacterOf(cell));
         if (seen.character != wanted && !(blank && seen.character == 0)) why << "character ";

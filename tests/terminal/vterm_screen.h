@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/colour_depth.h"
-#include "terminal/frame.h"
+#include "terminal/output/frame.h"
+#include "terminal/probe/colour_depth.h"
 
 struct VTerm;
 struct VTermScreen;

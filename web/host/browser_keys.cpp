@@ -1,12 +1,12 @@
 #include "web/host/browser_keys.h"
 
-#include "terminal/key_codes.h"
+#include "model/pc_key_codes.h"
 
 namespace web {
 
 namespace {
 
-using terminal::NamedKey;
+using model::NamedKey;
 
 struct Named {
     std::string_view key;
@@ -41,12 +41,12 @@ constexpr KeypadKey KeypadKeys[] = {
 // clang-format on
 
 int TerminalModifiers(int modifiers) {
-    return ((modifiers & ShiftKey) ? terminal::ShiftModifier : 0) | ((modifiers & AltKey) ? terminal::AltModifier : 0) |
-           ((modifiers & CtrlKey) ? terminal::CtrlModifier : 0);
+    return ((modifiers & ShiftKey) ? model::ShiftModifier : 0) | ((modifiers & AltKey) ? model::AltModifier : 0) |
+           ((modifiers & CtrlKey) ? model::CtrlModifier : 0);
 }
 
-BrowserKey Give(terminal::KeyCode code) {
-    if (code == terminal::NoKey) return {};
+BrowserKey Give(model::KeyCode code) {
+    if (code == model::NoKey) return {};
     return {BrowserKey::Key, code};
 }
 
@@ -77,15 +77,15 @@ BrowserKey CharacterKey(char c, std::string_view code, int modifiers) {
         if (control < 0) return {};
         // Ctrl+[ is the Esc character on the [ key.
         if (control == 0x1B) return {BrowserKey::Key, 0x1A1B};
-        return Give(terminal::CharacterKeyCode(static_cast<std::uint8_t>(control)));
+        return Give(model::CharacterKeyCode(static_cast<std::uint8_t>(control)));
     }
     if (alt && !ctrl)
-        return Give(terminal::AltKeyCode(static_cast<std::uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)));
+        return Give(model::AltKeyCode(static_cast<std::uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)));
     for (const KeypadKey& keypad : KeypadKeys) {
         if (code == keypad.code)
             return {BrowserKey::Key, static_cast<std::uint16_t>(keypad.scan << 8 | static_cast<std::uint8_t>(c))};
     }
-    return Give(terminal::CharacterKeyCode(static_cast<std::uint8_t>(c)));
+    return Give(model::CharacterKeyCode(static_cast<std::uint8_t>(c)));
 }
 
 }  // namespace
@@ -94,20 +94,20 @@ BrowserKey TranslateBrowserKey(std::string_view key, std::string_view code, int 
     const bool ctrl = (modifiers & CtrlKey) != 0, alt = (modifiers & AltKey) != 0;
     if (ctrl && (code == "Pause" || key == "Pause" || key == "Cancel")) return {BrowserKey::Break, 0};
     for (const Named& named : NamedKeys) {
-        if (key == named.key) return Give(terminal::NamedKeyCode(named.named, TerminalModifiers(modifiers)));
+        if (key == named.key) return Give(model::NamedKeyCode(named.named, TerminalModifiers(modifiers)));
     }
-    if (key == "Escape") return {BrowserKey::Key, terminal::EscKey};
+    if (key == "Escape") return {BrowserKey::Key, model::EscKey};
     if (key == "Enter") {
-        if (alt) return Give(terminal::AltKeyCode(0x0D));
-        return {BrowserKey::Key, ctrl ? std::uint16_t{0x1C0A} : terminal::EnterKey};
+        if (alt) return Give(model::AltKeyCode(0x0D));
+        return {BrowserKey::Key, ctrl ? std::uint16_t{0x1C0A} : model::EnterKey};
     }
     if (key == "Tab") {
-        if (alt) return Give(terminal::AltKeyCode(0x09));
-        return {BrowserKey::Key, (modifiers & ShiftKey) ? terminal::ShiftTabKey : terminal::TabKey};
+        if (alt) return Give(model::AltKeyCode(0x09));
+        return {BrowserKey::Key, (modifiers & ShiftKey) ? model::ShiftTabKey : model::TabKey};
     }
     if (key == "Backspace") {
-        if (alt) return Give(terminal::AltKeyCode(0x08));
-        return {BrowserKey::Key, ctrl ? std::uint16_t{0x0E7F} : terminal::BackspaceKey};
+        if (alt) return Give(model::AltKeyCode(0x08));
+        return {BrowserKey::Key, ctrl ? std::uint16_t{0x0E7F} : model::BackspaceKey};
     }
     if (key.size() == 1 && key[0] >= 0x20 && key[0] < 0x7F) return CharacterKey(key[0], code, modifiers);
     return {};

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
+#include "codepage/cp437_glyphs.h"
 #include "model/machine.h"
 #include "programs/kit/kit_program.h"
-#include "terminal/cp437_glyphs.h"
 #include "web/host/browser_keys.h"
 #include "web/host/web_host.h"
 
@@ -118,7 +118,7 @@ EMSCRIPTEN_KEEPALIVE const char16_t* web_screen_text() {
     for (int index = 0; index < web::ScreenRows * web::ScreenColumns; ++index) {
         const std::uint8_t character =
             Machine ? Machine->Word(Machine->DisplayedSegment(), static_cast<std::uint16_t>(2 * index)) & 0xFF : 0;
-        ScreenText[index] = static_cast<char16_t>(terminal::Cp437CodePoint(character));
+        ScreenText[index] = static_cast<char16_t>(codepage::Cp437CodePoint(character));
     }
     return ScreenText;
 }
