@@ -170,7 +170,8 @@ TEST(MakeProgram, CreditLineFromSauceOrTextWithinItsLimits) {
     EXPECT_EQ(art::DefaultCredit({"Dusk", "Quindax", "", ""}, "dusk", &changed), "Dusk BY Quindax");
     EXPECT_FALSE(changed);
     EXPECT_EQ(art::DefaultCredit({"Dusk", "", "", ""}, "dusk", &changed), "Dusk");
-    EXPECT_EQ(art::DefaultCredit({"", "Quindax", "", ""}, "dusk", &changed), "dusk");
+    EXPECT_EQ(art::DefaultCredit({"", "Quindax", "", ""}, "dusk", &changed), "dusk BY Quindax");
+    EXPECT_EQ(art::DefaultCredit({"", "", "VaNTiLORE", ""}, "dusk", &changed), "dusk");
     EXPECT_EQ(art::DefaultCredit({"A\u2022B", "", "", ""}, "x", &changed), "A B");  // 07h, which the console rings
     EXPECT_TRUE(changed);
 

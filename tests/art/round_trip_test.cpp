@@ -145,7 +145,8 @@ TEST(RoundTrip, ABinWithoutSauceComesInAsAPageSourceThatReadsBack) {
     PageSource page = art_test::EveryCellPage();
     std::string bytes = ExportBin(page.cells, page.info);
     bytes.resize(4000);  // the cells alone, as many tools write them
-    const PageSource back = PageFromImport(ImportBin(bytes, "bare.bin"), "bare.bin", false, std::nullopt);
+    const PageSource back =
+        PageFromImport(ImportBin(bytes, "bare.bin", {.width = 80}), "bare.bin", false, std::nullopt);
     const PageSource reread = ParsePageSource(WritePageSource(back), "bare.txt");
     EXPECT_EQ(reread.cells, page.cells);
     EXPECT_EQ(reread.info.date, "00000000");
