@@ -122,7 +122,8 @@ int Import(std::vector<std::string> args) {
         } else if (args[i] == "--width") {
             if (i + 1 >= args.size()) throw UsageError("--width needs a value");
             options.width = WidthOption(args[i + 1]);
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         } else if (args[i] == "--rows") {
             if (i + 1 >= args.size()) throw UsageError("--rows needs a value");
             const auto first = WholeNumber(args[i + 1], 1, MaxArtRows);

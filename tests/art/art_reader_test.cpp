@@ -12,6 +12,8 @@
 #include "art_fixture.h"
 #include "tools/common/art_error.h"
 #include "tools/formats/ans_reader.h"
+#include "tools/formats/bin_reader.h"
+#include "tools/formats/format_detection.h"
 #include "tools/formats/sauce.h"
 #include "tools/formats/xbin_reader.h"
 
@@ -170,7 +172,8 @@ TEST(AnsReader, AFullRowMovesTheCursorToTheNextRowAtOnceAsDosDoes) {
             ASSERT_EQ(art.cells.width, c.width) << c.what;
             ASSERT_EQ(art.cells.height, c.height) << c.what;
             for (const Expected& e : c.cells)
-                EXPECT_EQ(art.cells.At(e.row, e.column), e.cell) << c.what << ": row " << e.row << ", column " << e.column;
+                EXPECT_EQ(art.cells.At(e.row, e.column), e.cell)
+                    << c.what << ": row " << e.row << ", column " << e.column;
         } catch (const ArtError& error) {
             ADD_FAILURE() << c.what << ": " << error.what();
         }
@@ -221,7 +224,8 @@ TEST(AnsReader, RealFilesSequencesAreTakenAsNearAsACellGoesAndTheirLossesSaid) {
         try {
             const ImportedArt art = ImportAns(c.file, "real.ans");
             for (std::size_t column = 0; column < c.cells.size(); ++column)
-                EXPECT_EQ(art.cells.At(0, static_cast<int>(column)), c.cells[column]) << c.what << ": column " << column;
+                EXPECT_EQ(art.cells.At(0, static_cast<int>(column)), c.cells[column])
+                    << c.what << ": column " << column;
             EXPECT_EQ(art.iceColours, c.ice) << c.what;
             EXPECT_EQ(art.losses, c.losses) << c.what;
             // --strict takes what loses nothing and refuses the rest.
@@ -359,6 +363,63 @@ TEST(AnsReader, ErasesGiveTheCellsOfThePlainScreen) {
         const ImportedArt art = ImportAns(WithSauce(file, width, 0), "mix.ans");
         ASSERT_EQ(art.cells, plain.Cells()) << "round " << round << ": " << file;
     }
+}
+
+// Cells numbered in file order, as a .BIN file holds them.
+std::string BinCells(int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) {
+        bytes.push_back(static_cast<char>('A' + i % 26));
+        bytes.push_back(static_cast<char>(i / 26 % 128));
+    }
+    return bytes;
+}
+
+TEST(BinReader, WithoutSauceTheWidthIs160OrTheOneAskedForAndWithSauceItsOwn) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int width;  // asked for; 0: none
+        int columns, rows;
+        std::vector<std::string> notes;
+    };
+    std::string withSauce = BinCells(80 * 2);
+    SauceRecord sauce;
+    sauce.dataType = SauceBinaryText;
+    sauce.fileType = 40;
+    AppendSauce(withSauce, sauce);
+    const std::string taken = "no SAUCE record gives the width; taken as 160 columns wide (--width chooses another)";
+    // clang-format off
+    const Case cases[] = {
+        {"no SAUCE: 160 columns", BinCells(160 * 25), 0, 160, 25, {taken}},
+        {"no SAUCE, 80 asked for", BinCells(160 * 25), 80, 80, 50, {}},
+        {"the SAUCE width holds", withSauce, 0, 80, 2, {}},
+        {"the SAUCE width holds over the one asked for", withSauce, 160, 80, 2,
+         {"the SAUCE record gives the width, 80 columns; --width 160 is not taken"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const ImportedArt art = ImportArtFile(c.file, "b.bin", {.width = c.width});
+        EXPECT_EQ(art.cells.width, c.columns) << c.what;
+        EXPECT_EQ(art.cells.height, c.rows) << c.what;
+        EXPECT_EQ(art.notes, c.notes) << c.what;
+        // Rows follow each other in the file, none interleaved.
+        EXPECT_EQ(art.cells.At(1, 0).character, 'A' + c.columns % 26) << c.what;
+        EXPECT_EQ(art.cells.At(1, 0).attribute, c.columns / 26 % 128) << c.what;
+    }
+    EXPECT_EQ(
+        ImportArtFile("x", "a.ans", {.width = 80}).notes,
+        std::vector<std::string>{"--width 80 is not taken: it is the width of a .BIN file without a SAUCE record"});
+    // clang-format off
+    const std::pair<int, std::string> refusals[] = {
+        {0, "b.bin: 4,000 bytes of cells are no whole number of rows of 160 cells (no SAUCE record gives the width; "
+            "--width chooses it)"},
+        {320, "b.bin: 8,000 bytes of cells are no whole number of rows of 320 cells (no SAUCE record gives the width; "
+              "--width chooses it)"},
+    };
+    // clang-format on
+    art_test::ExpectRefusals(refusals,
+                             [](int width) { ImportBin(BinCells(width ? 4000 : 2000), "b.bin", {.width = width}); });
 }
 
 TEST(XBinReader, RawAndCompressedCellsAndThePaletteFlag) {

@@ -343,8 +343,7 @@ std::size_t Sequence(std::string_view data, std::size_t at, AnsiCanvas& canvas, 
             for (std::size_t p = 0; p < count; ++p) {
                 const int n = parameters[p];
                 if (n != 38 && n != 48) {
-                    if (!canvas.Sgr(n))
-                        fail(end, "SGR " + std::to_string(n) + " has no text-mode colour or attribute");
+                    if (!canvas.Sgr(n)) fail(end, "SGR " + std::to_string(n) + " has no text-mode colour or attribute");
                     continue;
                 }
                 const bool foreground = n == 38;
@@ -442,8 +441,7 @@ ImportedArt ImportAns(std::string_view file, const std::string& fileName, const 
     if (losses.music)
         art.losses.push_back(Counted(losses.music, "piece of ANSI music skipped", "pieces of ANSI music skipped"));
     if (losses.modes)
-        art.losses.push_back(
-            Counted(losses.modes, "terminal mode setting skipped", "terminal mode settings skipped"));
+        art.losses.push_back(Counted(losses.modes, "terminal mode setting skipped", "terminal mode settings skipped"));
     return art;
 }
 
