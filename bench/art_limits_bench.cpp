@@ -91,7 +91,7 @@ int main() {
          Storm("", Repeated("\x1b[K\x1b[C", 7999) + "\r\n", WidestSauce())},
         {"8 MiB of 256 and 24-bit colours", "colours.ans", Storm("x", "\x1b[38;5;196;48;2;1;2;3m\x1b[1;9;9;9t")},
         {"8 MiB of ANSI music and terminal modes", "music.ans", Storm("x", "\x1b[MT120CDE\x0e\x1b[?1049h")},
-        {"8 MiB of full rows and CR LF (past the row limit)", "rows.ans", Storm("", std::string(80, 'x') + "\r\n")},
+        {"8 MiB of full rows and CR LF (row limit)", "rows.ans", Storm("", std::string(80, 'x') + "\r\n")},
         {"a page source of 1 MiB of line ends", "lines.txt", std::string(1u << 20, '\n')},
     };
     // The bytes go to files and out of this process, whose memory the
