@@ -89,6 +89,9 @@ int main() {
          Storm("", "\x1b[1;8000Hx\x1b[41m\x1b[1K\x1b[H\x1b[42m\x1b[K\x1b[2K", WidestSauce())},
         {"8 MiB of EL 0 at every column, row on row", "el-rising.ans",
          Storm("", Repeated("\x1b[K\x1b[C", 7999) + "\r\n", WidestSauce())},
+        {"8 MiB of 256 and 24-bit colours", "colours.ans", Storm("x", "\x1b[38;5;196;48;2;1;2;3m\x1b[1;9;9;9t")},
+        {"8 MiB of ANSI music and terminal modes", "music.ans", Storm("x", "\x1b[MT120CDE\x0e\x1b[?1049h")},
+        {"8 MiB of full rows and CR LF (row limit)", "rows.ans", Storm("", std::string(80, 'x') + "\r\n")},
         {"a page source of 1 MiB of line ends", "lines.txt", std::string(1u << 20, '\n')},
     };
     // The bytes go to files and out of this process, whose memory the

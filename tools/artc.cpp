@@ -32,10 +32,11 @@ constexpr const char* Synopsis =
     "usage: artc compile <strip.txt> <program> <pages> <out.cpp>\n"
     "       artc export-page <page.txt> <out.ans|out.bin|out.xb|->\n"
     "       artc export-strip <strip.txt> <out.ans|out.bin|out.xb|->\n"
-    "       artc import [--rows FIRST] [--strict] <in.ans|in.bin|in.xb|-> <page.txt> [<like page.txt>]\n"
+    "       artc import [--rows FIRST] [--width N] [--strict] <in.ans|in.bin|in.xb|-> <page.txt>\n"
+    "                   [<like page.txt>]\n"
     "       artc import-strip <in.ans|in.bin|in.xb|-> <strip.txt>\n"
     "       artc make <art.ans|art.bin|art.xb|strip.txt|-> --name NAME [--credit TEXT] [--pan-step N]\n"
-    "                 [--rows FIRST] [--targets terminal,dos,web,png] [--out DIR] [--strict]\n"
+    "                 [--rows FIRST] [--width N] [--targets terminal,dos,web,png] [--out DIR] [--strict]\n"
     "       artc --help | --version\n";
 constexpr const char* Details =
     "\n"
@@ -54,8 +55,10 @@ constexpr const char* Details =
     "              strip); --targets chooses some; the credit line defaults to the\n"
     "              SAUCE title and author; a page per 80 columns, the view pans to\n"
     "              the art's last column\n"
+    "--width N     the width of a .BIN file without SAUCE (even; 160 by default)\n"
     "--strict      anything the art loses (rows or columns left out, settings not\n"
-    "              followed) is an error, and nothing is written\n"
+    "              followed, colours taken as the nearest VGA colour, sequences\n"
+    "              skipped) is an error, and nothing is written\n"
     "\n"
     "Errors: \"file:line:column: what is wrong\", status 1, no output written.\n";
 
@@ -109,13 +112,18 @@ int ExportStrip(const std::vector<std::string>& args) {
 }
 
 int Import(std::vector<std::string> args) {
-    // --rows FIRST and --strict, before or among the files.
+    // --rows FIRST, --width N and --strict, before or among the files.
     std::optional<int> firstRow;
-    bool strict = false;
+    ImportOptions options;
     for (std::size_t i = 0; i < args.size();) {
         if (args[i] == "--strict") {
-            strict = true;
+            options.strict = true;
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (args[i] == "--width") {
+            if (i + 1 >= args.size()) throw UsageError("--width needs a value");
+            options.width = WidthOption(args[i + 1]);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         } else if (args[i] == "--rows") {
             if (i + 1 >= args.size()) throw UsageError("--rows needs a value");
             const auto first = WholeNumber(args[i + 1], 1, MaxArtRows);
@@ -128,15 +136,18 @@ int Import(std::vector<std::string> args) {
     }
     ExpectArguments(args, 2, 3, "import");
     const std::string bytes = ReadInput(args[0], MaxInputBytes);
-    ImportedArt art = ImportArtFile(bytes, args[0]);
+    ImportedArt art = ImportArtFile(bytes, args[0], options);
     std::optional<PageSource> like;
     if (args.size() == 3) like = ParsePageSource(ReadInput(args[2], MaxSourceBytes), args[2]);
     // Art of any shape becomes one page: padded, 25 rows chosen, 80 columns kept.
     const ShapedArt shaped = ShapeArt(art, firstRow, bytes);
     std::vector<std::string> losses = shaped.losses;
     if (shaped.cells.width > PageWidth) {
-        losses.insert(losses.begin(), "the art is " + std::to_string(shaped.cells.width) + " columns wide; columns 81 to " +
-                                          std::to_string(shaped.cells.width) + " are left out (a page is 80)");
+        const int width = shaped.cells.width;
+        losses.insert(losses.begin(), "the art is " + std::to_string(width) + " columns wide; " +
+                                          (width == PageWidth + 1 ? std::string("column 81 is")
+                                                                  : "columns 81 to " + std::to_string(width) + " are") +
+                                          " left out (a page is 80)");
         CellGrid page(PageWidth, PageDepth);
         for (int row = 0; row < PageDepth; ++row)
             for (int column = 0; column < PageWidth; ++column) page.At(row, column) = shaped.cells.At(row, column);
@@ -146,7 +157,7 @@ int Import(std::vector<std::string> args) {
     }
     SayLines(args[0], shaped.padding);
     SayLines(args[0], losses);
-    if (strict && !losses.empty())
+    if (options.strict && !losses.empty())
         throw ArtError(args[0], "--strict: " + std::to_string(losses.size()) +
                                     (losses.size() == 1 ? " loss" : " losses") + " above; nothing is written");
     const PageSource page = PageFromImport(art, args[0], DecodeSauce(bytes).has_value(), like);
@@ -157,6 +168,8 @@ int Import(std::vector<std::string> args) {
 int ImportStrip(const std::vector<std::string>& args) {
     ExpectArguments(args, 2, 2, "import-strip");
     const ImportedArt art = ImportArtFile(ReadInput(args[0], MaxInputBytes), args[0]);
+    SayLines(args[0], art.notes);
+    SayLines(args[0], art.losses);
     const Strip strip = LoadStrip(args[1]);
     std::set<std::string> seen;
     std::map<std::pair<dev_t, ino_t>, std::string> files;  // a symlink or hard link is the file it names

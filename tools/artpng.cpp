@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/common/art_error.h"
+#include "tools/common/art_shape.h"
 #include "tools/common/command_line.h"
 #include "tools/common/file_io.h"
 #include "tools/formats/format_detection.h"
@@ -38,6 +39,8 @@ constexpr const char* Details =
     "                           repeated for C0h-DFh\n"
     "  --aspect, --no-aspect    as a 4:3 monitor shows the VGA's 720 x 400 (640 x 400):\n"
     "                           1.35 (1.2) times as tall, or not\n"
+    "  --width N                the width of a .BIN file without SAUCE (even; 160\n"
+    "                           by default)\n"
     "Without them: 8 dots, no stretch; for an art file, what its SAUCE record asks.\n";
 
 
@@ -65,12 +68,15 @@ void Expect(const std::vector<std::string>& args, std::size_t count) {
 struct Choices {
     PictureOptions options;
     bool spacingGiven = false, aspectGiven = false;  // else an art file's SAUCE record decides
+    int width = 0;                                   // of a .BIN file without SAUCE; 0: the reader's
 };
 
 Picture PictureOf(const std::vector<std::string>& args, const Choices& choices) {
     PictureOptions options = choices.options;
     if (args.empty()) throw UsageError("no command");
     const std::string& command = args[0];
+    if (choices.width > 0 && command != "art")
+        throw UsageError("--width is the width of a .BIN file that art draws; " + command + " takes no --width");
     if (command == "page") {
         Expect(args, 3);
         return {ParsePageSource(ReadInput(args[1], MaxSourceBytes), args[1]).cells, options, args[1]};
@@ -92,7 +98,9 @@ Picture PictureOf(const std::vector<std::string>& args, const Choices& choices) 
     }
     if (command == "art") {
         Expect(args, 3);
-        ImportedArt art = ImportArtFile(ReadInput(args[1], MaxInputBytes), args[1]);
+        ImportedArt art = ImportArtFile(ReadInput(args[1], MaxInputBytes), args[1], {.width = choices.width});
+        SayLines(args[1], art.notes);
+        SayLines(args[1], art.losses);
         options.iceColours = art.iceColours;
         if (!choices.spacingGiven) options.nineDots = art.nineDots;
         if (!choices.aspectGiven) options.aspect = art.legacyAspect;
@@ -116,12 +124,15 @@ int main(int argc, char** argv) {
                 choices.aspectGiven = true;
                 continue;
             }
-            if (option != "--font" && option != "--letter-spacing") throw UsageError("unknown option '" + option + "'");
+            if (option != "--font" && option != "--letter-spacing" && option != "--width")
+                throw UsageError("unknown option '" + option + "'");
             if (args.empty()) throw UsageError(option + " needs a value");
             const std::string value = args[0];
             args.erase(args.begin());
             if (option == "--font") {
                 fonts.push_back(value);
+            } else if (option == "--width") {
+                choices.width = WidthOption(value);
             } else if (value == "8" || value == "9") {
                 options.nineDots = value == "9";
                 choices.spacingGiven = true;

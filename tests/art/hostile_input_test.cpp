@@ -69,6 +69,17 @@ struct Hostile {
 
 const std::string GoodPage = Slurp(Page1);
 
+// 8 MiB of one sequence and then one that is refused: the refusal names its
+// byte offset, so the reader went through all the storm first.
+std::pair<std::string, std::string> StormThenRefusal(const std::string& name, const std::string& piece) {
+    const std::string refused = "\x1b[5n";
+    const std::string file = Storm("x", piece, refused);
+    return {file, name + ": byte " + std::to_string(file.size() - refused.size()) +
+                      ": ESC[5n: an unsupported sequence, which art cannot carry"};
+}
+const auto ColourStorm = StormThenRefusal("colours.ans", "\x1b[38;5;196;48;2;1;2;3m\x1b[1;9;9;9t");
+const auto MusicStorm = StormThenRefusal("music.ans", "\x1b[MT120CDE\x0e\x1b[?1049h\x1b[?33h");
+
 // clang-format off
 const Hostile HostileCases[] = {
     {"SAUCE claims 65535 x 65535 cells (import)", {{"big.ans", "x\x1a" + Sauce(65535, 65535)}}, "artc", {"import", "big.ans", "page.txt"},
@@ -91,6 +102,14 @@ const Hostile HostileCases[] = {
      {{"storm.ans", Storm("", "\x1b[1;8000Hx\x1b[41m\x1b[1K\x1b[H\x1b[42m\x1b[K\x1b[2K", "\x1a" + Sauce(8000, 524))}}, "artc",
      {"import", "--strict", "storm.ans", "page.txt"}, 1,
      "storm.ans: the art is 8000 columns wide; columns 81 to 8000 are left out (a page is 80)", "", 10},
+    {"8 MiB of 256 and 24-bit colours", {{"colours.ans", ColourStorm.first}}, "artc", {"import", "colours.ans", "page.txt"},
+     1, ColourStorm.second, "", 10},
+    {"8 MiB of ANSI music, modes and iCE switches", {{"music.ans", MusicStorm.first}}, "artpng", {"art", "music.ans", "music.png"},
+     1, MusicStorm.second, "", 10},
+    {"ANSI music that never ends", {{"music.ans", Storm("\x1b[M", "T120CDE")}}, "artc", {"make", "music.ans", "--name", "m"},
+     1, "music.ans: byte 0: ESC[MT120CDET120CDET120CDET120CDET1...: ANSI music with no end (no 0Eh follows it)", "", 10},
+    {"8 MiB of full rows and CR LF: two rows each", {{"rows.ans", Storm("", std::string(80, 'x') + "\r\n")}}, "artc",
+     {"import", "rows.ans", "page.txt"}, 1, "rows.ans: byte 820000: the art runs past row 20,000, the limit for 80-column art", "", 10},
     {"a file of 8 MiB and a byte", {{"huge.ans", std::string((8u << 20) + 1, 'x')}}, "artc", {"import", "huge.ans", "page.txt"},
      1, "huge.ans: the file is 8,388,609 bytes; the limit for such files is 8,388,608"},
     {"a page source of a MiB of line ends", {{"page.txt", std::string((1u << 20) + 1, '\n')}}, "artpng", {"page", "page.txt", "page.png"},
@@ -108,8 +127,8 @@ const Hostile HostileCases[] = {
      "a\\x1b[2Jb.txt: cannot open: No such file or directory"},
     {"a page source with CR LF line ends", {{"page.txt", "title: x\r\n"}}, "artc", {"export-page", "page.txt", "page.bin"}, 1,
      "page.txt:1:9: carriage return: the file must have plain LF line ends"},
-    {"a sequence with no text-mode meaning", {{"rgb.ans", "ab\x1b[38;2;255;0;0mX"}}, "artpng", {"art", "rgb.ans", "rgb.png"}, 1,
-     "rgb.ans: byte 2: ESC[38;2;255;0;0m: SGR 38 has no text-mode colour or attribute"},
+    {"a sequence with no text-mode meaning", {{"font.ans", "ab\x1b[0;0 DX"}}, "artpng", {"art", "font.ans", "font.png"}, 1,
+     "font.ans: byte 2: ESC[0;0 D: an unsupported sequence, which art cannot carry"},
     {"an XBin with its own font", {{"font.xb", std::string("XBIN\x1a\x02\x00\x01\x00\x10\x02", 11) + std::string(4096, '\0') + "a\x07b\x07"}},
      "artpng", {"art", "font.xb", "font.png"}, 1,
      "font.xb: the XBin file carries its own font; the tools draw with the standard VGA font only"},
@@ -327,6 +346,52 @@ TEST(CommandLine, APictureFileIsNamedPngInAnyCaseAndADeviceAsItIs) {
         EXPECT_EQ(result.status, 0) << out << ": " << result.err;
     }
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Page.PNG", "page.png"}));
+}
+
+// A bad command line: its one line, then the usage of the command it names
+// (the whole synopsis when it names none).
+TEST(CommandLine, ABadCommandLineGivesTheUsageOfItsCommandOnly) {
+    struct Case {
+        std::string tool;
+        std::vector<std::string> args;
+        std::string message;
+        std::vector<std::string> usage;  // the lines' starts
+    };
+    const std::string strip = ProgramsDir + "/strip280/art/strip.txt";
+    // clang-format off
+    const Case cases[] = {
+        {ARTC_PATH, {"make", "a.ans"}, "artc: make needs --name NAME",
+         {"usage: artc make <art.ans", "                 [--rows FIRST] [--width N]"}},
+        {ARTC_PATH, {"import", "--width", "7", "a.ans", "b.txt"}, "artc: --width must be an even whole number from 2 to 8000, not '7'",
+         {"usage: artc import [--rows FIRST]", "                   [<like page.txt>]"}},
+        {ARTC_PATH, {"export-page", "a", "b", "c"}, "artc: export-page takes 2 arguments, not 3", {"usage: artc export-page <page.txt>"}},
+        {ARTPNG_PATH, {"--letter-spacing", "10", "view", strip, "0", "v.png"}, "artpng: --letter-spacing is 8 or 9, not '10'",
+         {"usage: artpng [options] view <strip.txt>"}},
+        {ARTPNG_PATH, {"--width", "80", "page", Page1, "p.png"}, "artpng: --width is the width of a .BIN file that art draws; page takes no --width",
+         {"usage: artpng [options] page <page.txt>"}},
+        {ARTC_PATH, {"frob"}, "artc: unknown command 'frob'",
+         {"usage: artc compile", "       artc export-page", "       artc export-strip", "       artc import ",
+          "                   [<like", "       artc import-strip", "       artc make", "                 [--rows",
+          "       artc --help"}},
+    };
+    // clang-format on
+    TempFolder folder("usage");
+    for (const Case& c : cases) {
+        if (c.tool.empty()) continue;  // the picture tool is built only where zlib is
+        const ToolResult result = RunTool(c.tool, c.args, folder.Path());
+        EXPECT_EQ(result.status, 2) << c.message;
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < result.err.size();) {
+            const std::size_t end = result.err.find('\n', at);
+            lines.push_back(result.err.substr(at, end - at));
+            at = end == std::string::npos ? result.err.size() : end + 1;
+        }
+        ASSERT_EQ(lines.size(), c.usage.size() + 2) << result.err;
+        EXPECT_EQ(lines.front(), c.message);
+        for (std::size_t i = 0; i < c.usage.size(); ++i)
+            EXPECT_EQ(lines[i + 1].substr(0, c.usage[i].size()), c.usage[i]) << result.err;
+        EXPECT_EQ(lines.back(), "(" + fs::path(c.tool).filename().string() + " --help tells more)");
+    }
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {

@@ -116,6 +116,40 @@ TEST(ArtShape, PadsNarrowAndShortArtAndChoosesRowsOfTallArt) {
     }
 }
 
+TEST(ArtShape, SaysPaddingAndRowsLeftOutForOneAsForMany) {
+    struct Case {
+        int width, height;
+        std::vector<std::string> padding, losses;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {79, 24,
+         {"the art is 79 columns wide; column 80 is padded with blanks",
+          "the art is 24 rows tall; row 25 is padded with blanks"},
+         {}},
+        {1, 1,
+         {"the art is 1 column wide; columns 2 to 80 are padded with blanks",
+          "the art is 1 row tall; rows 2 to 25 are padded with blanks"},
+         {}},
+        {80, 26, {}, {"the art is 26 rows tall; rows 1 to 25 are kept, row 26 left out (--rows chooses the first)"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        art::ImportedArt art = ArtOf(Numbered(c.width, c.height));
+        const art::ShapedArt shaped = art::ShapeArt(art, {}, "");
+        EXPECT_EQ(shaped.padding, c.padding) << c.width << " x " << c.height;
+        EXPECT_EQ(shaped.losses, c.losses) << c.width << " x " << c.height;
+    }
+    // The reader's notes come first among what is said, its losses first among the losses.
+    art::ImportedArt art = ArtOf(Numbered(80, 24));
+    art.notes = {"a note"};
+    art.losses = {"a loss"};
+    const art::ShapedArt shaped = art::ShapeArt(art, {}, "");
+    EXPECT_EQ(shaped.padding,
+              (std::vector<std::string>{"a note", "the art is 24 rows tall; row 25 is padded with blanks"}));
+    EXPECT_EQ(shaped.losses, std::vector<std::string>{"a loss"});
+}
+
 TEST(ArtShape, RefusesRowsOutsideTheArtAndSaysWhatIsNotFollowed) {
     EXPECT_THROW(art::ShapeArt(ArtOf(Numbered(80, 40)), 17, ""), art::UsageError);  // 40 - 24 = 16 at most
     EXPECT_THROW(art::ShapeArt(ArtOf(Numbered(80, 10)), 2, ""), art::UsageError);
@@ -170,7 +204,8 @@ TEST(MakeProgram, CreditLineFromSauceOrTextWithinItsLimits) {
     EXPECT_EQ(art::DefaultCredit({"Dusk", "Quindax", "", ""}, "dusk", &changed), "Dusk BY Quindax");
     EXPECT_FALSE(changed);
     EXPECT_EQ(art::DefaultCredit({"Dusk", "", "", ""}, "dusk", &changed), "Dusk");
-    EXPECT_EQ(art::DefaultCredit({"", "Quindax", "", ""}, "dusk", &changed), "dusk");
+    EXPECT_EQ(art::DefaultCredit({"", "Quindax", "", ""}, "dusk", &changed), "dusk BY Quindax");
+    EXPECT_EQ(art::DefaultCredit({"", "", "VaNTiLORE", ""}, "dusk", &changed), "dusk");
     EXPECT_EQ(art::DefaultCredit({"A\u2022B", "", "", ""}, "x", &changed), "A B");  // 07h, which the console rings
     EXPECT_TRUE(changed);
 
@@ -224,6 +259,85 @@ TEST_F(MakeCommand, StrictRefusesAnyLossAndPaddingIsNone) {
     EXPECT_EQ(made.names, (std::vector<std::string>{"SHORT.COM", "short", "short.html", "short.png"}));
     EXPECT_NE(std::filesystem::status(*this / "out/short").permissions() & std::filesystem::perms::owner_exec,
               std::filesystem::perms::none);
+}
+
+// The sequences of real files in artc make and artc import: one loss line
+// a kind with how many; --strict refuses at the first, by its byte offset,
+// and writes nothing.
+TEST_F(MakeCommand, RealFilesSequencesAreSaidAsLossesAndStrictRefusesTheFirst) {
+    Spit(*this / "real.ans", "\x1b[?33h\x1b[?7hab\x1b[38;5;196mX\x1b[48;2;1;2;3mY\x1b[MT120CDE\x0e\x1b[?1049h\x1b[0m");
+    const std::string lines =
+        "real.ans: 2 colours outside the VGA palette taken as the nearest VGA colour\n"
+        "real.ans: 1 piece of ANSI music skipped\n"
+        "real.ans: 1 terminal mode setting skipped\n";
+    const std::string strict =
+        "real.ans: byte 13: ESC[38;5;196m: a colour outside the VGA palette; without --strict it is taken as the "
+        "nearest VGA colour\n";
+    const std::vector<std::string> commands[] = {
+        {"make", "real.ans", "--name", "real", "--targets", "terminal,png", "--out", "out"},
+        {"import", "real.ans", "out/real.txt"},
+    };
+    for (const auto& command : commands) {
+        std::filesystem::create_directory(*this / "out");
+        Made made = Run(command);
+        EXPECT_EQ(made.result.status, 0) << made.result.err;
+        EXPECT_NE(made.result.err.find(lines), std::string::npos) << made.result.err;
+        EXPECT_FALSE(made.names.empty());
+        std::filesystem::remove_all(*this / "out");
+        std::filesystem::create_directory(*this / "out");
+
+        std::vector<std::string> strictCommand = command;
+        strictCommand.insert(strictCommand.begin() + 1, "--strict");
+        made = Run(strictCommand);
+        EXPECT_EQ(made.result.status, 1) << command[0];
+        EXPECT_EQ(made.result.err, strict) << command[0];
+        EXPECT_TRUE(made.names.empty()) << command[0];
+    }
+}
+
+// A .BIN file without SAUCE is 160 columns wide unless --width says
+// otherwise, in artc make, artc import and artpng alike.
+TEST_F(MakeCommand, ABinWithoutSauceIs160ColumnsWideOrAsWideAsWidthSays) {
+    std::string cells;
+    for (int i = 0; i < 160 * 25; ++i) cells += {static_cast<char>('A' + i % 26), 0x07};
+    Spit(*this / "bare.bin", cells);
+    const std::string taken =
+        "bare.bin: no SAUCE record gives the width; taken as 160 columns wide (--width chooses another)\n";
+    Made made = Run({"make", "bare.bin", "--name", "bare", "--targets", "terminal", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.result.err, taken);
+    made = Run({"make", "bare.bin", "--name", "bare", "--width", "80", "--targets", "terminal", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.result.err,
+              "bare.bin: the art is 50 rows tall; rows 1 to 25 are kept, rows 26 to 50 left out "
+              "(--rows chooses the first)\n");
+    made = Run({"import", "bare.bin", "bare.txt"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.result.err,
+              taken + "bare.bin: the art is 160 columns wide; columns 81 to 160 are left out (a page is 80)\n");
+    made = Run({"import", "--width", "162", "bare.bin", "bare.txt"});
+    EXPECT_EQ(made.result.status, 1);
+    EXPECT_EQ(made.result.err,
+              "bare.bin: 8,000 bytes of cells are no whole number of rows of 162 cells (no SAUCE "
+              "record gives the width; --width chooses it)\n");
+    for (const std::string bad : {"81", "0", "8002", "wide", ""}) {
+        made = Run({"import", "--width", bad, "bare.bin", "bad.txt"});
+        EXPECT_EQ(made.result.status, 2) << bad;
+        EXPECT_EQ(made.result.err.substr(0, made.result.err.find('\n')),
+                  "artc: --width must be an even whole number from 2 to 8000, not '" + bad + "'");
+        EXPECT_FALSE(std::filesystem::exists(*this / "bad.txt"));
+    }
+    if (std::string(ARTPNG_PATH).empty()) return;  // the picture tool is built only where zlib is
+    for (const auto& [width, pixels] : {std::pair<std::string, int>{"", 1280}, {"80", 640}, {"320", 0}}) {
+        std::vector<std::string> args = {"art", "bare.bin", "bare.png"};
+        if (!width.empty()) args.insert(args.begin(), {"--width", width});
+        const art_test::ToolResult drawn = art_test::RunTool(ARTPNG_PATH, args, folder_.Path());
+        EXPECT_EQ(drawn.status, pixels ? 0 : 1) << width << ": " << drawn.err;
+        EXPECT_EQ(drawn.err.empty(), !width.empty() && pixels) << width << ": " << drawn.err;
+        if (!pixels) continue;
+        const std::string png = Slurp(*this / "bare.png");  // IHDR's width, big-endian, at byte 16
+        EXPECT_EQ(static_cast<std::uint8_t>(png[18]) << 8 | static_cast<std::uint8_t>(png[19]), pixels) << width;
+    }
 }
 
 TEST_F(MakeCommand, EachKitsLimitRefusesItsTargetOnlyAndNamesItInColumns) {
@@ -308,6 +422,11 @@ TEST_F(MakeCommand, ImportTakesArtOfAnyShape) {
     result = art_test::RunTool(ARTC_PATH, {"import", "--rows", "17", "tall.bin", "bad.txt"}, folder_.Path());
     EXPECT_EQ(result.status, 2);
     EXPECT_FALSE(std::filesystem::exists(*this / "bad.txt"));
+
+    Spit(*this / "wider.xb", art::ExportArtFile(Numbered(81, 25), {}, "wider.xb"));
+    result = art_test::RunTool(ARTC_PATH, {"import", "wider.xb", "wider.txt"}, folder_.Path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "wider.xb: the art is 81 columns wide; column 81 is left out (a page is 80)\n");
 }
 
 }  // namespace

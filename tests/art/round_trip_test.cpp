@@ -145,7 +145,8 @@ TEST(RoundTrip, ABinWithoutSauceComesInAsAPageSourceThatReadsBack) {
     PageSource page = art_test::EveryCellPage();
     std::string bytes = ExportBin(page.cells, page.info);
     bytes.resize(4000);  // the cells alone, as many tools write them
-    const PageSource back = PageFromImport(ImportBin(bytes, "bare.bin"), "bare.bin", false, std::nullopt);
+    const PageSource back =
+        PageFromImport(ImportBin(bytes, "bare.bin", {.width = 80}), "bare.bin", false, std::nullopt);
     const PageSource reread = ParsePageSource(WritePageSource(back), "bare.txt");
     EXPECT_EQ(reread.cells, page.cells);
     EXPECT_EQ(reread.info.date, "00000000");
@@ -159,6 +160,29 @@ TEST(RoundTrip, AWholeStripExportsAsOneWidePicture) {
     EXPECT_EQ(ImportAns(ExportAns(cells, strip.list.info), "strip").cells, cells);
     EXPECT_EQ(ImportXBin(ExportXBin(cells, strip.list.info), "strip").cells, cells);
     EXPECT_EQ(cells.At(7, 279), strip.pages[3].cells.At(7, 39));
+}
+
+// Art of every shape out through each format that holds it and back, cell
+// for cell. The .ANS form writes no line ends: each row's last cell moves
+// the cursor to the next row, as DOS's console does, and the last row full
+// adds no row.
+TEST(RoundTrip, ArtOfEveryShapeComesBackThroughEachFormat) {
+    for (const int width : {1, 2, 40, 79, 80, 81, 132, 160, 280, 510, 511, 1000}) {
+        for (const int height : {1, 2, 24, 25, 26, 60}) {
+            CellGrid cells(width, height);
+            for (int row = 0; row < height; ++row)
+                for (int column = 0; column < width; ++column)
+                    cells.At(row, column) = Cell{static_cast<std::uint8_t>(0x20 + (row * 7 + column) % 0xE0),
+                                                 static_cast<std::uint8_t>(row * 3 + column * 5)};
+            const ArtInfo info{"shape", "QuiNDAX", "VaNTiLORE", "20261218"};
+            const std::string shape = std::to_string(width) + " x " + std::to_string(height);
+            EXPECT_EQ(ImportAns(ExportAns(cells, info), "a.ans").cells, cells) << shape << " via .ANS";
+            EXPECT_EQ(ImportXBin(ExportXBin(cells, info), "a.xb").cells, cells) << shape << " via .XB";
+            if (width % 2 == 0 && width <= 510) {
+                EXPECT_EQ(ImportBin(ExportBin(cells, info), "a.bin").cells, cells) << shape << " via .BIN";
+            }
+        }
+    }
 }
 
 TEST(RoundTrip, AnsImportReadsLineEndsAndCursorMovesAsArtFilesUseThem) {

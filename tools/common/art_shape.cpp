@@ -19,6 +19,11 @@ std::string Span(const char* what, int first, int last) {
                          : std::string(what) + "s " + std::to_string(first) + " to " + std::to_string(last);
 }
 
+// "row 25 is", "rows 3 to 25 are".
+std::string SpanIs(const char* what, int first, int last) {
+    return Span(what, first, last) + (first == last ? " is" : " are");
+}
+
 // SAUCE font names that mean the VGA's own 8 x 16 code page 437 font.
 bool VgaFontName(const std::string& font) { return font.empty() || font == "IBM VGA" || font == "IBM VGA 437"; }
 
@@ -38,6 +43,8 @@ ShapedArt ShapeArt(const ImportedArt& art, std::optional<int> firstRow, const st
     }
 
     ShapedArt shaped;
+    shaped.padding = art.notes;
+    shaped.losses = art.losses;
     shaped.cells = CellGrid(std::max(width, PageWidth), PageDepth);  // blank cells: space, light grey on black
     for (int row = 0; row < PageDepth && first - 1 + row < height; ++row)
         for (int column = 0; column < width; ++column)
@@ -45,10 +52,10 @@ ShapedArt ShapeArt(const ImportedArt& art, std::optional<int> firstRow, const st
 
     if (width < PageWidth)
         shaped.padding.push_back("the art is " + Count(width, "column", "columns") + " wide; " +
-                                 Span("column", width + 1, PageWidth) + " are padded with blanks");
+                                 SpanIs("column", width + 1, PageWidth) + " padded with blanks");
     if (height < PageDepth)
         shaped.padding.push_back("the art is " + Count(height, "row", "rows") + " tall; " +
-                                 Span("row", height + 1, PageDepth) + " are padded with blanks");
+                                 SpanIs("row", height + 1, PageDepth) + " padded with blanks");
     if (height > PageDepth) {
         std::string left;
         if (first > 1) left = Span("row", 1, first - 1);

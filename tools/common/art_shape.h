@@ -3,7 +3,8 @@
 // light grey on black); taller art gives the 25 rows from a first row the
 // user chooses. What is padded is said; what cannot be kept (rows left out,
 // display settings of the SAUCE record or the XBin file that the programs
-// do not follow) is a loss, said one line each.
+// do not follow, and what the reader could not keep) is a loss, said one
+// line each; the reader's notes are said as padding is.
 #pragma once
 
 #include <optional>

@@ -55,13 +55,23 @@ struct ImportedArt {
     bool ownFont = false;
     bool ownPalette = false;
     std::vector<std::string> comments;  // SAUCE comment lines, UTF-8, trailing blanks cut
+    // Lines the reader says: notes (the width a .BIN without SAUCE is taken
+    // at) and losses (colours taken as the nearest VGA colour, sequences a
+    // cell cannot hold skipped, one line a kind with how many).
+    std::vector<std::string> notes;
+    std::vector<std::string> losses;
 };
 
 // How art files are taken in: by default an XBin file with its own font or
 // palette is refused; with replaceLooks its cells come in and the VGA font
-// and palette stand in (ownFont, ownPalette say so).
+// and palette stand in (ownFont, ownPalette say so). With strict, what the
+// .ANS reader would lose (a colour taken as the nearest, a sequence skipped)
+// is refused at the first, by its byte offset. width: the width of a .BIN
+// file without SAUCE (0: 160 columns).
 struct ImportOptions {
     bool replaceLooks = false;
+    bool strict = false;
+    int width = 0;
 };
 
 }  // namespace art

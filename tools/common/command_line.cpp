@@ -1,8 +1,10 @@
 #include "tools/common/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
+#include "tools/common/art_limits.h"
 #include "tools/common/utf8.h"
 
 #ifndef STRIP_VERSION
@@ -18,6 +20,43 @@ void AppendEscaped(std::string& out, unsigned char byte) {
     out += "\\x";
     out.push_back(Hex[byte >> 4]);
     out.push_back(Hex[byte & 15]);
+}
+
+// The usage lines of the command the arguments name. Each synopsis entry
+// has the tool's name in column 8 (after "usage: " or blanks) and its
+// command as the first word after the name that is no [option]; a line
+// indented further goes on with the entry. The whole synopsis when the
+// arguments name no command.
+std::string UsageOf(const ToolDescription& tool, const std::vector<std::string>& args) {
+    constexpr std::size_t Column = 7;
+    struct Entry {
+        std::string command, lines;
+    };
+    std::vector<Entry> entries;
+    const std::string name = std::string(tool.name) + " ";
+    std::string_view rest = tool.synopsis;
+    while (!rest.empty()) {
+        const std::size_t lineEnd = rest.find('\n');
+        const std::string_view line = rest.substr(0, lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1);
+        rest.remove_prefix(line.size());
+        if (line.size() > Column && line.substr(Column, name.size()) == name) {
+            std::string_view words = line.substr(Column + name.size());
+            std::string_view word;
+            do {
+                words.remove_prefix(std::min(words.find_first_not_of(' '), words.size()));
+                word = words.substr(0, std::min(words.find_first_of(" \n"), words.size()));
+                words.remove_prefix(word.size());
+            } while (!word.empty() && word[0] == '[');
+            entries.push_back({std::string(word), std::string(line)});
+        } else if (!entries.empty()) {
+            entries.back().lines += line;
+        }
+    }
+    for (const std::string& arg : args)
+        for (const Entry& entry : entries)
+            if (!entry.command.empty() && entry.command[0] != '-' && arg == entry.command)
+                return "usage: " + entry.lines.substr(Column);
+    return tool.synopsis;
 }
 
 }  // namespace
@@ -69,9 +108,18 @@ std::optional<long> WholeNumber(std::string_view text, long least, long most) {
     return value;
 }
 
+int WidthOption(const std::string& value) {
+    const auto width = WholeNumber(value, 2, MaxArtWidth);
+    if (!width || *width % 2 != 0)
+        throw UsageError("--width must be an even whole number from 2 to " + std::to_string(MaxArtWidth) + ", not '" +
+                         value + "'");
+    return static_cast<int>(*width);
+}
+
 int RunTool(const ToolDescription& tool, int argc, char** argv,
             const std::function<int(std::vector<std::string>&)>& body) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> given = args;  // the body may take options out of args
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(tool.synopsis, stdout);
         std::fputs(tool.details, stdout);
@@ -85,7 +133,7 @@ int RunTool(const ToolDescription& tool, int argc, char** argv,
         return body(args);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "%s: %s\n%s(%s --help tells more)\n", tool.name, Printable(error.what()).c_str(),
-                     tool.synopsis, tool.name);
+                     UsageOf(tool, given).c_str(), tool.name);
         return 2;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: out of memory\n", tool.name);

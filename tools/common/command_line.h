@@ -26,6 +26,10 @@ std::string Printable(std::string_view text);
 // ("12abc", "", "+1", "2147483648" with most 200 are nothing).
 std::optional<long> WholeNumber(std::string_view text, long least, long most);
 
+// The value of --width: an even whole number from 2 to the tools' widest
+// art; throws UsageError naming the option and the value otherwise.
+int WidthOption(const std::string& value);
+
 struct ToolDescription {
     const char* name;      // "artc"
     const char* synopsis;  // the usage lines, each ending in a line end
@@ -34,7 +38,8 @@ struct ToolDescription {
 
 // Runs `body` with the arguments after the tool's name, after answering
 // --help (synopsis and details on standard output, status 0) and
-// --version. A UsageError prints its message and the synopsis on standard
+// --version. A UsageError prints its message and the usage of the command
+// the arguments name (the whole synopsis when they name none) on standard
 // error with status 2; any other error prints its message, escaped, with
 // status 1.
 int RunTool(const ToolDescription& tool, int argc, char** argv,

@@ -45,12 +45,13 @@ ArtFormat FormatOfName(const std::string& name) {
 }
 
 ImportedArt ImportArtFile(std::string_view bytes, const std::string& name, const ImportOptions& options) {
-    switch (HasFormatName(name) ? FormatOfName(name) : FormatOfContents(bytes)) {
-        case ArtFormat::Bin: return ImportBin(bytes, name);
-        case ArtFormat::XBin: return ImportXBin(bytes, name, options);
-        case ArtFormat::Ans: break;
-    }
-    return ImportAns(bytes, name);
+    const ArtFormat format = HasFormatName(name) ? FormatOfName(name) : FormatOfContents(bytes);
+    if (format == ArtFormat::Bin) return ImportBin(bytes, name, options);
+    ImportedArt art = format == ArtFormat::XBin ? ImportXBin(bytes, name, options) : ImportAns(bytes, name, options);
+    if (options.width > 0)
+        art.notes.push_back("--width " + std::to_string(options.width) +
+                            " is not taken: it is the width of a .BIN file without a SAUCE record");
+    return art;
 }
 
 std::string ExportArtFile(const CellGrid& cells, const ArtInfo& info, const std::string& name) {

@@ -16,6 +16,8 @@ enum class ArtFormat { Bin, Ans, XBin };
 // The format a name ends in, or ArtError naming the endings the tools know.
 ArtFormat FormatOfName(const std::string& name);
 
+// The lines the reader says (notes, losses) come with the art; --width
+// (options.width) is said as not taken for any but a .BIN file.
 ImportedArt ImportArtFile(std::string_view bytes, const std::string& name,
                           const ImportOptions& options = {});  // throws ArtError
 

@@ -104,6 +104,7 @@ struct MakeOptions {
     std::optional<std::string> credit;
     int panStep = 1;
     std::optional<int> firstRow;
+    int width = 0;  // of a .BIN file without SAUCE; 0: the reader's
     std::vector<MakeTarget> targets{std::begin(AllMakeTargets), std::end(AllMakeTargets)};
     std::string out = ".";
     bool strict = false;
@@ -145,8 +146,8 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            if (arg != "--name" && arg != "--credit" && arg != "--pan-step" && arg != "--rows" && arg != "--targets" &&
-                arg != "--out")
+            if (arg != "--name" && arg != "--credit" && arg != "--pan-step" && arg != "--rows" && arg != "--width" &&
+                arg != "--targets" && arg != "--out")
                 throw UsageError("make: unknown option '" + arg + "'");
             if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
             const std::string& value = args[++i];
@@ -159,6 +160,8 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
                 options.panStep = static_cast<int>(NumberOption(arg, value, 1, PageWidth));
             } else if (arg == "--rows") {
                 options.firstRow = static_cast<int>(NumberOption(arg, value, 1, MaxArtRows));
+            } else if (arg == "--width") {
+                options.width = WidthOption(value);
             } else if (arg == "--targets") {
                 options.targets = TargetList(value);
             } else {
@@ -184,16 +187,20 @@ struct ArtIn {
     std::string bytes;  // the art file, for its SAUCE record
 };
 
-ArtIn ReadArt(const std::string& path) {
+ArtIn ReadArt(const std::string& path, const MakeOptions& options) {
     ArtIn in;
     if (path != "-" && EndsWithTxt(path)) {
         const Strip strip = LoadStrip(path);
         in.art.cells = ComposeStrip(strip);
         in.art.info = strip.list.info;
+        if (options.width > 0)
+            in.art.notes.push_back("--width " + std::to_string(options.width) +
+                                   " is not taken: it is the width of a .BIN file without a SAUCE record");
         return in;
     }
     in.bytes = ReadInput(path, MaxInputBytes);
-    in.art = ImportArtFile(in.bytes, path, ImportOptions{.replaceLooks = true});
+    in.art = ImportArtFile(in.bytes, path,
+                           ImportOptions{.replaceLooks = true, .strict = options.strict, .width = options.width});
     if (in.art.cells.width == 0 || in.art.cells.height == 0) throw ArtError(path, "the art holds no cells");
     return in;
 }
@@ -261,7 +268,8 @@ std::string DefaultCredit(const ArtInfo& info, const std::string& name, bool* ch
     };
     const std::string title = trimmed(Cp437OfUtf8(info.title));
     const std::string author = trimmed(Cp437OfUtf8(info.author));
-    std::string credit = title.empty() ? name : author.empty() ? title : title + " BY " + author;
+    const std::string& named = title.empty() ? name : title;
+    std::string credit = author.empty() ? named : named + " BY " + author;
     if (credit.size() > kit::CreditCapacity) credit.resize(kit::CreditCapacity);
     if (changed) *changed = false;
     for (char& c : credit) {
@@ -313,7 +321,7 @@ int MakeCommand(const std::vector<std::string>& args) {
     const MakeOptions options = ParseMakeOptions(args);
     const std::string credit = options.credit ? CreditOfText(*options.credit) : std::string();
 
-    const ArtIn in = ReadArt(options.art);
+    const ArtIn in = ReadArt(options.art, options);
     const std::string& where = options.art == "-" ? std::string("standard input") : options.art;
     const ShapedArt shaped = ShapeArt(in.art, options.firstRow, in.bytes);
     std::vector<std::string> losses = shaped.losses;

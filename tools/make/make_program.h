@@ -26,8 +26,9 @@ KitProgram ProgramOfStrip(const CellGrid& strip, const std::string& name, const 
                           bool iceColours);
 
 // The credit line a program gets without --credit: "TITLE BY AUTHOR", the
-// title alone without an author, else the name; code page 437 bytes. Bytes
-// the credit line cannot hold become blanks, and *changed says so.
+// title alone without an author, "NAME BY AUTHOR" without a title, else the
+// name; code page 437 bytes. Bytes the credit line cannot hold become
+// blanks, and *changed says so.
 std::string DefaultCredit(const ArtInfo& info, const std::string& name, bool* changed);
 
 // UTF-8 text from the command line as a credit line in code page 437;

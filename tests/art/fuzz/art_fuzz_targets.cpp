@@ -4,6 +4,7 @@
 
 #include "tools/common/art_error.h"
 #include "tools/formats/ans_reader.h"
+#include "tools/formats/ans_writer.h"
 #include "tools/formats/bin_reader.h"
 #include "tools/formats/bin_writer.h"
 #include "tools/formats/sauce.h"
@@ -34,20 +35,39 @@ void Refusing(Reader read) {
 
 }  // namespace
 
+// Whether the .ANS form can carry every cell's character.
+bool AnsCarries(const CellGrid& cells) {
+    for (const Cell& cell : cells.cells)
+        if (cell.character == 0x0A || cell.character == 0x0D || cell.character == 0x1A || cell.character == 0x1B)
+            return false;
+    return true;
+}
+
 void FuzzAns(std::string_view bytes) {
     Refusing([&] {
         const ImportedArt art = ImportAns(bytes, "fuzz.ans");
         Require(art.cells.cells.size() == static_cast<std::size_t>(art.cells.width) * art.cells.height);
-        // The round trip on small art only: large art is the same code, slower.
-        if (art.cells.width % 2 == 0 && art.cells.width <= 510 && art.cells.height > 0 &&
-            art.cells.cells.size() <= 65536) {
-            Require(ImportBin(ExportBin(art.cells, art.info), "again.bin").cells == art.cells);
+        // --strict takes the same cells where nothing is lost and refuses where something is.
+        bool refused = false;
+        try {
+            Require(ImportAns(bytes, "fuzz.ans", {.strict = true}).cells == art.cells);
+        } catch (const ArtError&) {
+            refused = true;
         }
+        Require(refused == !art.losses.empty());
+        // The round trips on small art only: large art is the same code, slower.
+        if (art.cells.height == 0 || art.cells.cells.size() > 65536) return;
+        if (art.cells.width % 2 == 0 && art.cells.width <= 510)
+            Require(ImportBin(ExportBin(art.cells, art.info), "again.bin").cells == art.cells);
+        // Out as .ANS, which writes no line ends, and back at DOS's line rule.
+        if (AnsCarries(art.cells)) Require(ImportAns(ExportAns(art.cells, art.info), "again.ans").cells == art.cells);
     });
 }
 
 void FuzzBin(std::string_view bytes) {
     Refusing([&] { ImportBin(bytes, "fuzz.bin"); });
+    // A width asked for, odd or even, small or past the cells.
+    Refusing([&] { ImportBin(bytes, "fuzz.bin", {.width = static_cast<int>(1 + bytes.size() % 97)}); });
 }
 
 void FuzzXBin(std::string_view bytes) {
