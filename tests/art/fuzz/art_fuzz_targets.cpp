@@ -47,6 +47,9 @@ void FuzzAns(std::string_view bytes) {
     Refusing([&] {
         const ImportedArt art = ImportAns(bytes, "fuzz.ans");
         Require(art.cells.cells.size() == static_cast<std::size_t>(art.cells.width) * art.cells.height);
+        // The second readings on small art only: large art is the same code, slower, and
+        // a storm on the widest art must stay well inside the fuzzer's time limit.
+        if (art.cells.cells.size() > 65536) return;
         // --strict takes the same cells where nothing is lost and refuses where something is.
         bool refused = false;
         try {
@@ -55,8 +58,7 @@ void FuzzAns(std::string_view bytes) {
             refused = true;
         }
         Require(refused == !art.losses.empty());
-        // The round trips on small art only: large art is the same code, slower.
-        if (art.cells.height == 0 || art.cells.cells.size() > 65536) return;
+        if (art.cells.height == 0) return;
         if (art.cells.width % 2 == 0 && art.cells.width <= 510)
             Require(ImportBin(ExportBin(art.cells, art.info), "again.bin").cells == art.cells);
         // Out as .ANS, which writes no line ends, and back at DOS's line rule.
