@@ -486,20 +486,36 @@ describe("one file", () => {
     }
   });
 
-  test("the page says so when its program data is damaged", async () => {
+  test("the page says what is wrong with its program data", async () => {
     const folder = mkdtempSync(join(tmpdir(), "strip-damaged-"));
     try {
       const strip280 = readFileSync(join(site, "strip280.html"), "utf8");
-      const data = /(<script type="application\/octet-stream" id="program-data">\n)([A-Za-z0-9+/]{20})/;
-      writeFileSync(join(folder, "damaged.html"), strip280.replace(data, "$1QUJD"));
-      const page = await browser.context.newPage();
-      const errors = [];
-      page.on("pageerror", (error) => errors.push(error.message));
-      await page.goto(`${pathToFileURL(folder).href}/damaged.html`);
-      await page.waitForFunction(() => /could not start/.test(document.getElementById("status").textContent));
-      assert.match(await page.textContent("#status"), /program data/);
-      assert.deepEqual(errors, []);
-      await page.close();
+      const data = /(<script type="application\/octet-stream" id="program-data">\n)([A-Za-z0-9+/=\s]+)(<\/script>)/;
+      const block = Buffer.from(strip280.match(data)[2].replace(/\s+/g, ""), "base64");
+      const capacity = block[18] | (block[19] << 8);
+      const size = 128 + 4007 * capacity;
+      const withBlock = (bytes) => strip280.replace(data, `$1${Buffer.from(bytes).toString("base64")}\n$3`);
+      const otherCapacity = Buffer.from(block);
+      otherCapacity[18] = 4;
+      otherCapacity[19] = 0;
+      const cases = [
+        ["damaged base64", strip280.replace(data, "$1QUJD$3"), /program data/],
+        ["a block longer than the program's", withBlock(Buffer.concat([block, Buffer.alloc(size + 1 - block.length)])),
+         new RegExp(`program data is ${size + 1} bytes, longer than the ${size} bytes of this page's program's data block`)],
+        ["a block of another capacity", withBlock(otherCapacity),
+         new RegExp(`program data is made for a program of 4 pages; this page's program holds ${capacity}`)],
+      ];
+      for (const [what, text, message] of cases) {
+        writeFileSync(join(folder, "damaged.html"), text);
+        const page = await browser.context.newPage();
+        const errors = [];
+        page.on("pageerror", (error) => errors.push(error.message));
+        await page.goto(`${pathToFileURL(folder).href}/damaged.html`);
+        await page.waitForFunction(() => /could not start/.test(document.getElementById("status").textContent));
+        assert.match(await page.textContent("#status"), message, what);
+        assert.deepEqual(errors, [], what);
+        await page.close();
+      }
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }

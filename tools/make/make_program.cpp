@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -92,7 +94,8 @@ std::string MissingKit(MakeTarget target, const std::string& kitFile) {
             return "no web kit page (" + kitFile +
                    "); the browser build makes it: install emscripten, then emcmake cmake -S . -B build-web && "
                    "cmake --build build-web && cmake --install build-web --prefix PREFIX (the prefix artc is "
-                   "installed in), or for artc in a build tree copy build-web/kit/page.html to " + kitFile;
+                   "installed in), or for artc in a build tree copy build-web/kit/page.html to " +
+                   kitFile;
         case MakeTarget::Png: break;
     }
     return "";
@@ -178,19 +181,43 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
     return options;
 }
 
+// A file the make reads, which no output may replace: the art, a strip
+// list's pages, standard input's file, a kit.
+struct InputFile {
+    std::string what;  // "the art file dusk.ans", for messages
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Adds the file a path names, where it exists.
+void AddInput(std::vector<InputFile>& inputs, const std::string& path, const std::string& what) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) inputs.push_back({what, status.st_dev, status.st_ino});
+}
+
 // The art as read: an art file, or a strip list and its pages.
 struct ArtIn {
     ImportedArt art;
     std::string bytes;  // the art file, for its SAUCE record
+    std::vector<InputFile> files;
 };
 
 ArtIn ReadArt(const std::string& path) {
     ArtIn in;
-    if (path != "-" && EndsWithTxt(path)) {
+    if (path == "-") {
+        struct stat status {};
+        if (::fstat(STDIN_FILENO, &status) == 0)
+            in.files.push_back({"the file on standard input", status.st_dev, status.st_ino});
+    } else if (EndsWithTxt(path)) {
         const Strip strip = LoadStrip(path);
         in.art.cells = ComposeStrip(strip);
         in.art.info = strip.list.info;
+        AddInput(in.files, path, "the strip list " + path);
+        for (const StripPage& page : strip.list.pages)
+            AddInput(in.files, page.file, "the page file " + page.file + " of the strip list " + path);
         return in;
+    } else {
+        AddInput(in.files, path, "the art file " + path);
     }
     in.bytes = ReadInput(path, MaxInputBytes);
     in.art = ImportArtFile(in.bytes, path, ImportOptions{.replaceLooks = true});
@@ -204,12 +231,39 @@ std::filesystem::path SelfFolder() {
     return error ? std::filesystem::path() : self.parent_path();
 }
 
-// Whether two paths name one existing file (an output must not replace the
-// art it is made of, nor a kit).
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::exists(a, error) && std::filesystem::exists(b, error) &&
-           std::filesystem::equivalent(a, b, error);
+// What a target's kit is called in messages.
+std::string KitWords(MakeTarget target) {
+    switch (target) {
+        case MakeTarget::Terminal: return "the terminal kit program";
+        case MakeTarget::Dos: return "the DOS kit program";
+        case MakeTarget::Web: return "the web kit page";
+        case MakeTarget::Png: break;
+    }
+    return "";
+}
+
+// The input an output would replace (by device and inode, so a symlink or a
+// hard link to it counts), or null.
+const InputFile* InputAt(const std::string& output, const std::vector<InputFile>& inputs) {
+    struct stat status {};
+    if (::stat(output.c_str(), &status) != 0) return nullptr;
+    for (const InputFile& input : inputs)
+        if (input.device == status.st_dev && input.inode == status.st_ino) return &input;
+    return nullptr;
+}
+
+// A target's kit read as a file: missing (said with what to install), not a
+// regular file (said as what it is), or its bytes.
+std::string ReadKit(MakeTarget target, const std::string& kitFile, const std::string& output) {
+    struct stat status {};
+    if (::stat(kitFile.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw ArtError(output, MissingKit(target, kitFile));
+        throw ArtError(output, KitWords(target) + " " + kitFile + " cannot be read: " + std::strerror(errno));
+    }
+    if (!S_ISREG(status.st_mode))
+        throw ArtError(output,
+                       KitWords(target) + " " + kitFile + " is " + FileKind(status.st_mode) + ", not a regular file");
+    return ReadInput(kitFile, MaxKitBytes);
 }
 
 #if defined(STRIP_MAKE_PICTURES)
@@ -331,22 +385,42 @@ int MakeCommand(const std::vector<std::string>& args) {
         ProgramOfStrip(shaped.cells, options.name, madeCredit, options.panStep, in.art.iceColours);
     if (const std::string problem = KitProgramProblem(program); !problem.empty()) throw ArtError(where, problem);
 
+    // The folder is made only once no link on the way to it is refused.
     const std::filesystem::path out = options.out;
+    const std::filesystem::path reached = FollowOutputPath(options.out);
     std::error_code error;
-    if (!std::filesystem::is_directory(out, error)) {
-        std::filesystem::create_directories(out, error);
-        if (error || !std::filesystem::is_directory(out))
+    if (!std::filesystem::is_directory(reached, error)) {
+        std::filesystem::create_directories(reached, error);
+        if (error || !std::filesystem::is_directory(reached))
             throw ArtError(options.out, "cannot make the folder: " + (error ? error.message() : "not a folder"));
     }
 
     const std::string kitFolder = KitFolder();
+    std::vector<InputFile> inputs = in.files;
+    for (MakeTarget target : AllMakeTargets) {
+        if (target == MakeTarget::Png) continue;
+        const std::string kitFile = (std::filesystem::path(kitFolder) / KitFileName(target)).string();
+        AddInput(inputs, kitFile, KitWords(target) + " " + kitFile);
+    }
     int status = 0;
-    OutputSet outputs;
+    auto refuse = [&status](const ArtError& refused) {
+        std::fprintf(stderr, "%s\n", Printable(refused.what()).c_str());
+        status = 1;
+    };
+    // Every output is checked against every input before anything is written.
+    std::vector<MakeTarget> targets;
     for (MakeTarget target : options.targets) {
         const std::string output = (out / OutputName(target, options.name)).string();
+        if (const InputFile* input = InputAt(output, inputs))
+            refuse(ArtError(output, "is " + input->what + "; choose another --name or --out"));
+        else
+            targets.push_back(target);
+    }
+
+    OutputSet outputs;
+    for (MakeTarget target : targets) {
+        const std::string output = (out / OutputName(target, options.name)).string();
         try {
-            if (options.art != "-" && SameFile(output, options.art))
-                throw ArtError(output, "is the art file itself; choose another --name or --out");
             if (target == MakeTarget::Png) {
 #if defined(STRIP_MAKE_PICTURES)
                 outputs.Add(output, StripPicture(shaped.cells, program.iceColours, output));
@@ -356,9 +430,7 @@ int MakeCommand(const std::vector<std::string>& args) {
                 continue;
             }
             const std::string kitFile = (std::filesystem::path(kitFolder) / KitFileName(target)).string();
-            if (!std::filesystem::is_regular_file(kitFile, error)) throw ArtError(output, MissingKit(target, kitFile));
-            if (SameFile(output, kitFile)) throw ArtError(output, "is the kit program itself; choose another --out");
-            const std::string kit = ReadInput(kitFile, MaxKitBytes);
+            const std::string kit = ReadKit(target, kitFile, output);
             if (target == MakeTarget::Web) {
                 outputs.Add(output, ReplacePageData(kit, program, output));
                 continue;
@@ -367,11 +439,10 @@ int MakeCommand(const std::vector<std::string>& args) {
                 MakeFromKit(std::vector<std::uint8_t>(kit.begin(), kit.end()), program, output);
             outputs.Add(output, std::string(made.begin(), made.end()), target == MakeTarget::Terminal);
         } catch (const ArtError& refused) {
-            std::fprintf(stderr, "%s\n", Printable(refused.what()).c_str());
-            status = 1;
+            refuse(refused);
         }
     }
-    outputs.Commit();
+    for (const ArtError& failed : outputs.CommitEach()) refuse(failed);
     return status;
 }
 
