@@ -386,7 +386,7 @@ TEST_F(MakeCommand, NoOutputReplacesAnyKit) {
                 << made.result.err;
             EXPECT_TRUE(std::filesystem::is_symlink(*this / "out" / outputs[o]));
         }
-        for (const char* kit : kits) EXPECT_EQ(Slurp(*this / "kit" / kit), before[kit]) << kit << " replaced";
+        for (const char* kit : kits) EXPECT_TRUE(Slurp(*this / "kit" / kit) == before[kit]) << kit << " replaced";
     }
 }
 
