@@ -205,6 +205,10 @@ TEST_F(MakeCommand, BadCommandLinesWriteNothing) {
         {"make", "a.ans", "--name", "a", "--colour", "--out", "out"},
         {"make", "a.ans", "b.ans", "--name", "a", "--out", "out"},
         {"make", "a.ans", "--name"},
+        {"make", "a.ans", "--name", "a", "--dos-name", "", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--dos-name", "ninechars", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--dos-name", "a.com", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--dos-name", "clock$", "--out", "out"},
     };
     for (const auto& line : lines) {
         const Made made = Run(line);
@@ -212,6 +216,73 @@ TEST_F(MakeCommand, BadCommandLinesWriteNothing) {
         EXPECT_NE(made.result.err.find("usage:"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(*this / "out"));
     }
+}
+
+TEST(MakeProgram, DosReservesItsDeviceNamesInAnyCaseWithAnyExtension) {
+    const std::pair<const char*, const char*> names[] = {
+        {"CON", "CON"},
+        {"con", "CON"},
+        {"Nul", "NUL"},
+        {"aux.html", "AUX"},
+        {"PRN.png", "PRN"},
+        {"COM1", "COM1"},
+        {"com9.COM", "COM9"},
+        {"lpt1", "LPT1"},
+        {"LPT9", "LPT9"},
+        {"clock$", "CLOCK$"},
+        {"CONFIG$.SYS", "CONFIG$"},
+        {"com0", "COM0"},
+        {"conin$", "CONIN$"},
+        {"con.tar.gz", "CON"},
+        {"CONSOLE", ""},
+        {"COM10", ""},
+        {"LPT", ""},
+        {"nul_", ""},
+        {"xcon", ""},
+        {"dusk", ""},
+    };
+    for (const auto& [name, device] : names) EXPECT_EQ(art::DosDeviceName(name), device) << name;
+    EXPECT_EQ(art::DerivedDosName("dusk"), "DUSK");
+    EXPECT_EQ(art::DerivedDosName("long-name_9"), "LONG-NAM");
+    EXPECT_EQ(art::DerivedDosName("a.b.c"), "ABC");  // only what a DOS name may hold
+}
+
+// Every target's file name is kept clear of the devices DOS reserves: --name
+// for the terminal program, the page and the picture; the .COM's DOS name,
+// given or made from --name.
+TEST_F(MakeCommand, NamesDosReservesAreRefusedAndTheDosNameIsSaid) {
+    Spit(*this / "a.ans", "hello");
+    const std::pair<std::vector<std::string>, std::string> refusals[] = {
+        {{"--name", "con"}, "artc: --name 'con': DOS reserves the name CON for a device"},
+        {{"--name", "NUL"}, "artc: --name 'NUL': DOS reserves the name NUL for a device"},
+        {{"--name", "Aux"}, "artc: --name 'Aux': DOS reserves the name AUX for a device"},
+        {{"--name", "prn"}, "artc: --name 'prn': DOS reserves the name PRN for a device"},
+        {{"--name", "com7"}, "artc: --name 'com7': DOS reserves the name COM7 for a device"},
+        {{"--name", "LPT3", "--targets", "png"}, "artc: --name 'LPT3': DOS reserves the name LPT3 for a device"},
+        {{"--name", "dusk", "--dos-name", "nul"}, "artc: --dos-name 'nul': DOS reserves the name NUL for a device"},
+        {{"--name", "dusk", "--dos-name", "COM1"}, "artc: --dos-name 'COM1': DOS reserves the name COM1 for a device"},
+    };
+    for (const auto& [options, message] : refusals) {
+        std::vector<std::string> args = {"make", "a.ans", "--out", "out"};
+        args.insert(args.end(), options.begin(), options.end());
+        const Made made = Run(args);
+        EXPECT_EQ(made.result.status, 2) << message;
+        EXPECT_EQ(made.result.err.substr(0, message.size()), message) << made.result.err;
+        EXPECT_FALSE(std::filesystem::exists(*this / "out")) << message;
+    }
+
+    if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
+    Made made = Run({"make", "a.ans", "--name", "dusk-99x", "--targets", "dos", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_NE(made.result.err.find("out/DUSK-99X.COM: the DOS name is --name's first 8 DOS file name characters in "
+                                   "capitals; --dos-name gives another\n"),
+              std::string::npos)
+        << made.result.err;
+    EXPECT_EQ(made.names, std::vector<std::string>{"DUSK-99X.COM"});
+    made = Run({"make", "a.ans", "--name", "dusk", "--dos-name", "dawn", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.result.err.find("DOS name"), std::string::npos) << made.result.err;
+    EXPECT_EQ(made.names, (std::vector<std::string>{"DAWN.COM", "DUSK-99X.COM", "dusk", "dusk.html", "dusk.png"}));
 }
 
 TEST_F(MakeCommand, StrictRefusesAnyLossAndPaddingIsNone) {

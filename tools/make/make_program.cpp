@@ -68,12 +68,10 @@ std::string TargetName(MakeTarget target) {
     return "";
 }
 
-std::string OutputName(MakeTarget target, const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+std::string OutputName(MakeTarget target, const std::string& name, const std::string& dosName) {
     switch (target) {
         case MakeTarget::Terminal: return name;
-        case MakeTarget::Dos: return upper + ".COM";
+        case MakeTarget::Dos: return dosName + ".COM";
         case MakeTarget::Web: return name + ".html";
         case MakeTarget::Png: return name + ".png";
     }
@@ -104,6 +102,8 @@ std::string MissingKit(MakeTarget target, const std::string& kitFile) {
 struct MakeOptions {
     std::string art;
     std::string name;
+    std::string dosName;  // in capitals
+    bool dosNameDerived = false;
     std::optional<std::string> credit;
     int panStep = 1;
     std::optional<int> firstRow;
@@ -140,7 +140,7 @@ std::vector<MakeTarget> TargetList(const std::string& list) {
 
 MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
     MakeOptions options;
-    bool haveArt = false, haveName = false;
+    bool haveArt = false, haveName = false, haveDosName = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--strict") {
@@ -148,14 +148,17 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            if (arg != "--name" && arg != "--credit" && arg != "--pan-step" && arg != "--rows" && arg != "--targets" &&
-                arg != "--out")
+            if (arg != "--name" && arg != "--dos-name" && arg != "--credit" && arg != "--pan-step" && arg != "--rows" &&
+                arg != "--targets" && arg != "--out")
                 throw UsageError("make: unknown option '" + arg + "'");
             if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
             const std::string& value = args[++i];
             if (arg == "--name") {
                 options.name = value;
                 haveName = true;
+            } else if (arg == "--dos-name") {
+                options.dosName = value;
+                haveDosName = true;
             } else if (arg == "--credit") {
                 options.credit = value;
             } else if (arg == "--pan-step") {
@@ -178,6 +181,30 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
     if (!haveName) throw UsageError("make needs --name NAME");
     if (!kit::GoodName(options.name.data(), static_cast<long>(options.name.size())))
         throw UsageError("--name '" + options.name + "': the name is 1 to 8 of A-Z a-z 0-9 _ - (a DOS name)");
+    // The terminal program, the page and the picture are named after --name
+    // and may be opened on DOS or Windows too; the .COM after the DOS name.
+    if (const std::string device = DosDeviceName(options.name); !device.empty())
+        throw UsageError("--name '" + options.name + "': DOS reserves the name " + device +
+                         " for a device, whatever the extension; choose another name");
+    const std::string given = options.dosName;
+    if (haveDosName) {
+        if (given.empty() || given.size() > 8 || !std::all_of(given.begin(), given.end(), DosNameCharacter))
+            throw UsageError("--dos-name '" + given +
+                             "': a DOS name is 1 to 8 of A-Z 0-9 _ - (any case; written in capitals)");
+        options.dosName = DerivedDosName(given);
+    } else {
+        options.dosName = DerivedDosName(options.name);
+        options.dosNameDerived = true;
+        if (options.dosName.empty())
+            throw UsageError("--name '" + options.name + "' holds no character of a DOS name; give --dos-name");
+    }
+    if (const std::string device = DosDeviceName(options.dosName); !device.empty()) {
+        if (haveDosName)
+            throw UsageError("--dos-name '" + given + "': DOS reserves the name " + device +
+                             " for a device; choose another name");
+        throw UsageError("--name '" + options.name + "' gives the DOS name " + device +
+                         ", which DOS reserves for a device; give another with --dos-name");
+    }
     return options;
 }
 
@@ -283,6 +310,35 @@ const char* KitFileName(MakeTarget target) {
         case MakeTarget::Web: return "page.html";
         case MakeTarget::Png: break;
     }
+    return "";
+}
+
+bool DosNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+std::string DerivedDosName(const std::string& name) {
+    std::string dosName;
+    for (char c : name) {
+        if (dosName.size() == 8) break;
+        if (DosNameCharacter(c)) dosName += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return dosName;
+}
+
+std::string DosDeviceName(const std::string& fileName) {
+    // The devices of DOS's own drivers (and of its multitasking and
+    // multiuser kinds), and the ports Windows adds; a name is taken by
+    // the device whatever its extension.
+    static const char* const Devices[] = {"CON", "PRN",    "AUX",     "NUL",    "CLOCK$", "CONFIG$",
+                                          "LST", "KEYBD$", "SCREEN$", "$IDLE$", "CONIN$", "CONOUT$"};
+    std::string base = fileName.substr(0, fileName.find('.'));
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* device : Devices)
+        if (base == device) return base;
+    if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '0' &&
+        base[3] <= '9')
+        return base;
     return "";
 }
 
@@ -410,16 +466,20 @@ int MakeCommand(const std::vector<std::string>& args) {
     // Every output is checked against every input before anything is written.
     std::vector<MakeTarget> targets;
     for (MakeTarget target : options.targets) {
-        const std::string output = (out / OutputName(target, options.name)).string();
+        const std::string output = (out / OutputName(target, options.name, options.dosName)).string();
         if (const InputFile* input = InputAt(output, inputs))
             refuse(ArtError(output, "is " + input->what + "; choose another --name or --out"));
         else
             targets.push_back(target);
     }
 
+    if (options.dosNameDerived && std::find(targets.begin(), targets.end(), MakeTarget::Dos) != targets.end())
+        SayLines((out / OutputName(MakeTarget::Dos, options.name, options.dosName)).string(),
+                 {"the DOS name is --name's first 8 DOS file name characters in capitals; --dos-name gives another"});
+
     OutputSet outputs;
     for (MakeTarget target : targets) {
-        const std::string output = (out / OutputName(target, options.name)).string();
+        const std::string output = (out / OutputName(target, options.name, options.dosName)).string();
         try {
             if (target == MakeTarget::Png) {
 #if defined(STRIP_MAKE_PICTURES)
