@@ -89,6 +89,8 @@ if [ -f "$kits/terminal-kit" ] && mount -t tmpfs -o size=1m art-test-small "$wor
     check "make onto a full disk: no temporary file is left" [ "$(ls -A "$work/small")" = dusk ]
   fi
   umount "$work/small"
+else
+  echo "skipped: make onto a full disk (no terminal kit in $kits, or no small tmpfs to be had)"
 fi
 
 if [ -n "$artpng" ]; then
