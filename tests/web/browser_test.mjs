@@ -492,16 +492,19 @@ describe("one file", () => {
       const strip280 = readFileSync(join(site, "strip280.html"), "utf8");
       const data = /(<script type="application\/octet-stream" id="program-data">\n)([A-Za-z0-9+/=\s]+)(<\/script>)/;
       const block = Buffer.from(strip280.match(data)[2].replace(/\s+/g, ""), "base64");
-      const capacity = block[18] | (block[19] << 8);
-      const size = 128 + 4007 * capacity;
+      // Where the block's header gives its capacity, as the layout says it.
+      const layout = readFileSync(join(sourceFolder, "programs", "kit", "kit_block.h"), "utf8");
+      const capacityAt = Number(layout.match(/constexpr int MaxPagesAt = (\d+);/)[1]);
+      const capacity = block[capacityAt] | (block[capacityAt + 1] << 8);
       const withBlock = (bytes) => strip280.replace(data, `$1${Buffer.from(bytes).toString("base64")}\n$3`);
       const otherCapacity = Buffer.from(block);
-      otherCapacity[18] = 4;
-      otherCapacity[19] = 0;
+      otherCapacity[capacityAt] = 4;
+      otherCapacity[capacityAt + 1] = 0;
+      const longer = Buffer.concat([block, Buffer.alloc(1 << 20)]);  // past any program's block
       const cases = [
         ["damaged base64", strip280.replace(data, "$1QUJD$3"), /program data/],
-        ["a block longer than the program's", withBlock(Buffer.concat([block, Buffer.alloc(size + 1 - block.length)])),
-         new RegExp(`program data is ${size + 1} bytes, longer than the ${size} bytes of this page's program's data block`)],
+        ["a block longer than the program's", withBlock(longer),
+         new RegExp(`program data is ${longer.length} bytes, longer than the \\d+ bytes of this page's program's data block`)],
         ["a block of another capacity", withBlock(otherCapacity),
          new RegExp(`program data is made for a program of 4 pages; this page's program holds ${capacity}`)],
       ];

@@ -188,7 +188,7 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
                          " for a device, whatever the extension; choose another name");
     const std::string given = options.dosName;
     if (haveDosName) {
-        if (given.empty() || given.size() > 8 || !std::all_of(given.begin(), given.end(), DosNameCharacter))
+        if (!kit::GoodDosName(given.data(), static_cast<long>(given.size())))
             throw UsageError("--dos-name '" + given +
                              "': a DOS name is 1 to 8 of A-Z 0-9 _ - (any case; written in capitals)");
         options.dosName = DerivedDosName(given);
@@ -313,33 +313,20 @@ const char* KitFileName(MakeTarget target) {
     return "";
 }
 
-bool DosNameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
 std::string DerivedDosName(const std::string& name) {
     std::string dosName;
     for (char c : name) {
-        if (dosName.size() == 8) break;
-        if (DosNameCharacter(c)) dosName += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (dosName.size() == kit::DosNameCapacity) break;
+        if (kit::NameCharacter(c)) dosName += kit::UpperCase(c);
     }
     return dosName;
 }
 
 std::string DosDeviceName(const std::string& fileName) {
-    // The devices of DOS's own drivers (and of its multitasking and
-    // multiuser kinds), and the ports Windows adds; a name is taken by
-    // the device whatever its extension.
-    static const char* const Devices[] = {"CON", "PRN",    "AUX",     "NUL",    "CLOCK$", "CONFIG$",
-                                          "LST", "KEYBD$", "SCREEN$", "$IDLE$", "CONIN$", "CONOUT$"};
+    if (!kit::DosReservesName(fileName.data(), static_cast<long>(fileName.size()))) return "";
     std::string base = fileName.substr(0, fileName.find('.'));
-    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const char* device : Devices)
-        if (base == device) return base;
-    if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '0' &&
-        base[3] <= '9')
-        return base;
-    return "";
+    for (char& c : base) c = kit::UpperCase(c);
+    return base;
 }
 
 KitProgram ProgramOfStrip(const CellGrid& strip, const std::string& name, const std::string& credit, int panStep,

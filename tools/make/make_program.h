@@ -19,13 +19,12 @@ constexpr MakeTarget AllMakeTargets[] = {MakeTarget::Terminal, MakeTarget::Dos, 
 // The kit of a target: its file name in the kit folder.
 const char* KitFileName(MakeTarget target);
 
-// A character of a DOS name as the made .COM takes it: A-Z a-z 0-9 _ -.
-bool DosNameCharacter(char c);
-// The .COM's DOS name made from --name: its first 8 DOS name characters, in
-// capitals.
+// The .COM's DOS name made from --name: its first 8 characters a DOS name
+// takes (the name rule's), in capitals.
 std::string DerivedDosName(const std::string& name);
 // The device DOS (or Windows) reserves a file name for, whatever its
-// extension and case ("CON" for "con.html"), or empty.
+// extension and case ("CON" for "con.html"), or empty; the rule is
+// kit::DosReservesName.
 std::string DosDeviceName(const std::string& fileName);
 
 // The program's values for a strip of 25 rows and at least 80 columns: one
