@@ -35,8 +35,9 @@ constexpr const char* Synopsis =
     "       artc import [--rows FIRST] [--width N] [--strict] <in.ans|in.bin|in.xb|-> <page.txt>\n"
     "                   [<like page.txt>]\n"
     "       artc import-strip <in.ans|in.bin|in.xb|-> <strip.txt>\n"
-    "       artc make <art.ans|art.bin|art.xb|strip.txt|-> --name NAME [--credit TEXT] [--pan-step N]\n"
-    "                 [--rows FIRST] [--width N] [--targets terminal,dos,web,png] [--out DIR] [--strict]\n"
+    "       artc make <art.ans|art.bin|art.xb|strip.txt|-> --name NAME [--dos-name NAME] [--credit TEXT]\n"
+    "                 [--pan-step N] [--rows FIRST] [--width N] [--targets terminal,dos,web,png] [--out DIR]\n"
+    "                 [--strict]\n"
     "       artc --help | --version\n";
 constexpr const char* Details =
     "\n"
@@ -51,8 +52,9 @@ constexpr const char* Details =
     "import-strip  a whole strip back into the pages its list names: each page takes\n"
     "              the columns it gives the strip and keeps the rest\n"
     "make          programs of the art in DIR (default .): NAME (the terminal program),\n"
-    "              NAME.COM (DOS), NAME.html (a one-file web page) and NAME.png (the\n"
-    "              strip); --targets chooses some; the credit line defaults to the\n"
+    "              DOSNAME.COM (DOS: --dos-name, else NAME's first 8 in capitals),\n"
+    "              NAME.html (a one-file web page) and NAME.png (the strip);\n"
+    "              --targets chooses some; the credit line defaults to the\n"
     "              SAUCE title and author; a page per 80 columns, the view pans to\n"
     "              the art's last column\n"
     "--width N     the width of a .BIN file without SAUCE (even; 160 by default)\n"

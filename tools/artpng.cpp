@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
         if (fonts.empty()) fonts = DefaultConsoleFonts();
         const Picture picture = PictureOf(args, choices);
         const std::string& out = args.back();
+        // Before the output is looked at: no link on its way is another user's in a sticky folder.
+        if (out != "-") FollowOutputPath(out);
         // A PNG's bytes would garble the terminal's state.
         if (IsTerminal(out))
             throw ArtError(out == "-" ? "standard output" : out, "is a terminal; a PNG goes to a file or a pipe");

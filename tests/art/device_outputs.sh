@@ -3,7 +3,7 @@
 # each is written through (or refused) and never replaced. Runs in a private
 # mount namespace over a /dev of its own, so the real /dev is never touched;
 # where that cannot be had (not root, no namespaces) the test is skipped.
-#   device_outputs.sh <artc> <artpng or ""> <strip.txt>
+#   device_outputs.sh <artc> <artpng or ""> <strip.txt> <kit folder>
 set -u
 skip() { echo "SKIP: $*"; exit 77; }
 if [ "${1:-}" != --inside ]; then
@@ -13,7 +13,7 @@ if [ "${1:-}" != --inside ]; then
   exec unshare -m --propagation private bash "$0" --inside "$@"
 fi
 shift
-artc=$1 artpng=$2 strip=$3
+artc=$1 artpng=$2 strip=$3 kits=$4
 page=$(dirname "$strip")/page1.txt
 mount -t tmpfs art-test-dev /dev || skip "cannot mount a /dev of the test's own"
 mknod -m 666 /dev/null c 1 3 && mknod -m 666 /dev/full c 1 7 && mknod -m 666 /dev/zero c 1 5 || skip "cannot make device nodes"
@@ -67,6 +67,30 @@ if mount -t tmpfs -o size=16k art-test-small "$work/small"; then
   check "a full disk: the destination is untouched" [ "$(cat "$work/small/records.cpp")" = "the records as they were" ]
   check "a full disk: no temporary file is left" [ "$(ls -A "$work/small")" = "records.cpp" ]
   umount "$work/small"
+fi
+
+# artc make onto a full disk: the terminal program (1.6 MB) cannot fit in
+# 1 MiB; its old file keeps its bytes and mode, no temporary is left, and
+# the DOS program is still made.
+mkdir -p "$work/small"
+if [ -f "$kits/terminal-kit" ] && mount -t tmpfs -o size=1m art-test-small "$work/small"; then
+  seq 1 50000 > "$work/old-dusk" && cp "$work/old-dusk" "$work/small/dusk" && chmod 755 "$work/small/dusk"
+  targets=terminal
+  [ -f "$kits/KIT.COM" ] && targets=terminal,dos
+  ARTC_KIT_DIR=$kits "$artc" make "$strip" --name dusk --out "$work/small" --targets $targets 2>"$work/err"
+  check "make onto a full disk: status 1" [ $? -eq 1 ]
+  check "make onto a full disk: the message says why" grep -q "dusk: cannot write: No space left on device" "$work/err"
+  check "make onto a full disk: the old program is untouched" cmp -s "$work/old-dusk" "$work/small/dusk"
+  check "make onto a full disk: its mode is kept" [ "$(stat -c %a "$work/small/dusk")" = 755 ]
+  if [ $targets = terminal,dos ]; then
+    check "make onto a full disk: the DOS program is still made" [ "$(stat -c %s "$work/small/DUSK.COM")" = "$(stat -c %s "$kits/KIT.COM")" ]
+    check "make onto a full disk: no temporary file is left" [ "$(ls -A "$work/small" | tr '\n' ' ')" = "DUSK.COM dusk " ]
+  else
+    check "make onto a full disk: no temporary file is left" [ "$(ls -A "$work/small")" = dusk ]
+  fi
+  umount "$work/small"
+else
+  echo "skipped: make onto a full disk (no terminal kit in $kits, or no small tmpfs to be had)"
 fi
 
 if [ -n "$artpng" ]; then

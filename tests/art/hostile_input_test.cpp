@@ -11,6 +11,8 @@
 #include <map>
 
 #include "tool_run.h"
+#include "tools/common/art_error.h"
+#include "tools/common/file_io.h"
 #include "tools/formats/ans_writer.h"
 #include "tools/pages/page_reader.h"
 #include "tools/pages/page_writer.h"
@@ -291,6 +293,94 @@ TEST_F(Destination, AnotherUsersSymlinkInAStickyFolderIsNotWrittenThrough) {
     ASSERT_EQ(Import("sticky/theirs.txt").status, 0);
     EXPECT_EQ(Slurp(target).substr(0, 7), "title: ");
     EXPECT_TRUE(fs::is_symlink(sticky / "theirs.txt"));
+}
+
+// Another user's symlink in a sticky folder is refused wherever it is on
+// the way to an output: as the output folder, as a folder in the path, as
+// what one of the user's own links leads through; for every tool, with the
+// link named and nothing written.
+TEST_F(Destination, AnotherUsersFolderLinkInAStickyFolderIsNotFollowedByAnyTool) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a symlink to another user (a user namespace maps no second user)";
+    const fs::path sticky = folder_ / "sticky", victim = folder_ / "victim";
+    fs::create_directory(sticky);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    fs::create_directories(victim / "inner");
+    Spit(victim / "keep.txt", "the user's own\n");
+    fs::create_symlink("../victim", sticky / "out");
+    ASSERT_EQ(::lchown((sticky / "out").c_str(), 65534, 65534), 0);
+    fs::create_symlink("sticky/out", folder_ / "mine");        // the user's own link, to theirs
+    fs::create_symlink("sticky/out/inner", folder_ / "deep");  // a target through theirs
+    Spit(folder_ / "page.txt", GoodPage);
+    const std::string why = "another user's symlink in a sticky world-writable folder; it is not followed";
+    struct Case {
+        const char* tool;
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"artc", {"make", "good.ans", "--name", "dusk", "--out", "sticky/out"}, "sticky/out: is " + why},
+        {"artc",
+         {"make", "good.ans", "--name", "dusk", "--out", "sticky/out/new"},
+         "sticky/out/new: leads through sticky/out, " + why},
+        {"artc", {"make", "good.ans", "--name", "dusk", "--out", "mine"}, "mine: leads through sticky/out, " + why},
+        {"artc", {"make", "good.ans", "--name", "dusk", "--out", "deep"}, "deep: leads through sticky/out, " + why},
+        {"artc",
+         {"export-page", "page.txt", "sticky/out/page.ans"},
+         "sticky/out/page.ans: leads through sticky/out, " + why},
+        {"artc", {"import", "good.ans", "deep/page.txt"}, "deep/page.txt: leads through sticky/out, " + why},
+        {"artc",
+         {"compile", ProgramsDir + "/strip280/art/strip.txt", "strip280", "4", "mine/records.cpp"},
+         "mine/records.cpp: leads through sticky/out, " + why},
+        {"artpng",
+         {"page", "page.txt", "sticky/out/page.png"},
+         "sticky/out/page.png: leads through sticky/out, " + why},
+        {"artpng",
+         {"page", "page.txt", "mine/inner/page.png"},
+         "mine/inner/page.png: leads through sticky/out, " + why},
+    };
+    const auto before = folder_.Names();
+    for (const Case& c : cases) {
+        const std::string tool = std::string(c.tool) == "artc" ? ARTC_PATH : ARTPNG_PATH;
+        if (tool.empty()) continue;  // the picture tool is built only where zlib is
+        const ToolResult result = RunTool(tool, c.args, folder_.Path());
+        EXPECT_EQ(result.status, 1) << c.message << "\n" << result.err;
+        EXPECT_EQ(result.err, c.message + "\n");
+        EXPECT_EQ(folder_.Names(), before) << c.message;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(victim))
+            names.push_back(fs::relative(entry.path(), victim).string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"inner", "keep.txt"})) << c.message << ": written through";
+    }
+}
+
+// The walk to an output resolves each link where the kernel would: a
+// folder's link, a chain, an absolute target, ".." after a link, a link
+// that dangles; from the first missing name on the path stays as written.
+TEST_F(Destination, EveryLinkOnTheWayIsResolvedAsTheKernelResolvesIt) {
+    const std::string top = fs::canonical(folder_.Path()).string();
+    fs::create_directories(folder_ / "real/inner");
+    Spit(folder_ / "real/file.txt", "x");
+    fs::create_symlink("real", folder_ / "dirlink");
+    fs::create_symlink(top + "/real", folder_ / "abslink");
+    fs::create_symlink("dirlink/inner", folder_ / "chain");
+    fs::create_symlink("real/inner/..", folder_ / "up");
+    fs::create_symlink("real/new.txt", folder_ / "dangling");
+    fs::create_symlink("loop", folder_ / "loop");
+    const std::pair<std::string, std::string> walks[] = {
+        {"/dirlink/x.txt", "/real/x.txt"},
+        {"/abslink/inner/x", "/real/inner/x"},
+        {"/chain/x", "/real/inner/x"},
+        {"/up/x", "/real/x"},
+        {"/dangling", "/real/new.txt"},
+        {"/chain/../file.txt", "/real/file.txt"},
+        {"/./real//inner/./x", "/real/inner/x"},
+        {"/missing/../x", "/missing/../x"},
+        {"/real/file.txt/x", "/real/file.txt/x"},
+        {"/dirlink/", "/real/"},
+    };
+    for (const auto& [path, resolved] : walks) EXPECT_EQ(art::FollowOutputPath(top + path), top + resolved) << path;
+    EXPECT_THROW(art::FollowOutputPath(top + "/loop/x"), art::ArtError);
 }
 
 TEST_F(Destination, ParallelRunsOntoOnePageEachLeaveACompletePage) {

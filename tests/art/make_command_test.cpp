@@ -4,7 +4,12 @@
 // needed. The made programs' screens are checked in tests/make/.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "tools/common/art_error.h"
 #include "tools/common/art_shape.h"
 #include "tools/common/command_line.h"
+#include "tools/common/file_io.h"
 #include "tools/formats/format_detection.h"
 #include "tools/formats/sauce.h"
 #include "tools/make/kit_image.h"
@@ -234,6 +240,10 @@ TEST_F(MakeCommand, BadCommandLinesWriteNothing) {
         {"make", "a.ans", "--name", "a", "--colour", "--out", "out"},
         {"make", "a.ans", "b.ans", "--name", "a", "--out", "out"},
         {"make", "a.ans", "--name"},
+        {"make", "a.ans", "--name", "a", "--dos-name", "", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--dos-name", "ninechars", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--dos-name", "a.com", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--dos-name", "clock$", "--out", "out"},
     };
     for (const auto& line : lines) {
         const Made made = Run(line);
@@ -241,6 +251,73 @@ TEST_F(MakeCommand, BadCommandLinesWriteNothing) {
         EXPECT_NE(made.result.err.find("usage:"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(*this / "out"));
     }
+}
+
+TEST(MakeProgram, DosReservesItsDeviceNamesInAnyCaseWithAnyExtension) {
+    const std::pair<const char*, const char*> names[] = {
+        {"CON", "CON"},
+        {"con", "CON"},
+        {"Nul", "NUL"},
+        {"aux.html", "AUX"},
+        {"PRN.png", "PRN"},
+        {"COM1", "COM1"},
+        {"com9.COM", "COM9"},
+        {"lpt1", "LPT1"},
+        {"LPT9", "LPT9"},
+        {"clock$", "CLOCK$"},
+        {"CONFIG$.SYS", "CONFIG$"},
+        {"com0", "COM0"},
+        {"conin$", "CONIN$"},
+        {"con.tar.gz", "CON"},
+        {"CONSOLE", ""},
+        {"COM10", ""},
+        {"LPT", ""},
+        {"nul_", ""},
+        {"xcon", ""},
+        {"dusk", ""},
+    };
+    for (const auto& [name, device] : names) EXPECT_EQ(art::DosDeviceName(name), device) << name;
+    EXPECT_EQ(art::DerivedDosName("dusk"), "DUSK");
+    EXPECT_EQ(art::DerivedDosName("long-name_9"), "LONG-NAM");
+    EXPECT_EQ(art::DerivedDosName("a.b.c"), "ABC");  // only what a DOS name may hold
+}
+
+// Every target's file name is kept clear of the devices DOS reserves: --name
+// for the terminal program, the page and the picture; the .COM's DOS name,
+// given or made from --name.
+TEST_F(MakeCommand, NamesDosReservesAreRefusedAndTheDosNameIsSaid) {
+    Spit(*this / "a.ans", "hello");
+    const std::pair<std::vector<std::string>, std::string> refusals[] = {
+        {{"--name", "con"}, "artc: --name 'con': DOS reserves the name CON for a device"},
+        {{"--name", "NUL"}, "artc: --name 'NUL': DOS reserves the name NUL for a device"},
+        {{"--name", "Aux"}, "artc: --name 'Aux': DOS reserves the name AUX for a device"},
+        {{"--name", "prn"}, "artc: --name 'prn': DOS reserves the name PRN for a device"},
+        {{"--name", "com7"}, "artc: --name 'com7': DOS reserves the name COM7 for a device"},
+        {{"--name", "LPT3", "--targets", "png"}, "artc: --name 'LPT3': DOS reserves the name LPT3 for a device"},
+        {{"--name", "dusk", "--dos-name", "nul"}, "artc: --dos-name 'nul': DOS reserves the name NUL for a device"},
+        {{"--name", "dusk", "--dos-name", "COM1"}, "artc: --dos-name 'COM1': DOS reserves the name COM1 for a device"},
+    };
+    for (const auto& [options, message] : refusals) {
+        std::vector<std::string> args = {"make", "a.ans", "--out", "out"};
+        args.insert(args.end(), options.begin(), options.end());
+        const Made made = Run(args);
+        EXPECT_EQ(made.result.status, 2) << message;
+        EXPECT_EQ(made.result.err.substr(0, message.size()), message) << made.result.err;
+        EXPECT_FALSE(std::filesystem::exists(*this / "out")) << message;
+    }
+
+    if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
+    Made made = Run({"make", "a.ans", "--name", "dusk-99x", "--targets", "dos", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_NE(made.result.err.find("out/DUSK-99X.COM: the DOS name is --name's first 8 DOS file name characters in "
+                                   "capitals; --dos-name gives another\n"),
+              std::string::npos)
+        << made.result.err;
+    EXPECT_EQ(made.names, std::vector<std::string>{"DUSK-99X.COM"});
+    made = Run({"make", "a.ans", "--name", "dusk", "--dos-name", "dawn", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.result.err.find("DOS name"), std::string::npos) << made.result.err;
+    EXPECT_EQ(made.names, (std::vector<std::string>{"DAWN.COM", "DUSK-99X.COM", "dusk", "dusk.html", "dusk.png"}));
 }
 
 TEST_F(MakeCommand, StrictRefusesAnyLossAndPaddingIsNone) {
@@ -392,7 +469,8 @@ TEST_F(MakeCommand, NeverReplacesTheArtOrAKit) {
     art_test::ToolResult result =
         art_test::RunTool(ARTC_PATH, {"make", "dusk", "--name", "dusk", "--targets", "terminal,png"}, folder_.Path());
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("is the art file itself"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("./dusk: is the art file dusk; choose another --name or --out"), std::string::npos)
+        << result.err;
     EXPECT_EQ(Slurp(*this / "dusk"), art);
     EXPECT_TRUE(std::filesystem::exists(*this / "dusk.png"));
 
@@ -400,8 +478,231 @@ TEST_F(MakeCommand, NeverReplacesTheArtOrAKit) {
     result = art_test::RunTool(ARTC_PATH, {"make", "dusk", "--name", "page", "--targets", "web", "--out", "kit"},
                                folder_.Path());
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("is the kit program itself"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("kit/page.html: is the web kit page " + (*this / "kit/page.html").string()),
+              std::string::npos)
+        << result.err;
     EXPECT_EQ(Slurp(*this / "kit/page.html"), page);
+}
+
+// Any output that is any file the make reads (the art, a strip list's
+// pages, the file on standard input), by any name, is refused before
+// anything is written; the other targets are still made.
+TEST_F(MakeCommand, NoOutputReplacesAnInput) {
+    const std::string pageSource = Slurp(std::string(ART_PROGRAMS_DIR) + "/strip280/art/page1.txt");
+    const std::string list = "title: dusk\nauthor: q\ngroup: g\ndate: 20260101\npage: first.txt 80\npage: ";
+    struct Case {
+        const char* what;
+        std::string input;   // the file that must stay as it was
+        std::string output;  // the output that is it
+        std::string message;
+        std::vector<std::string> args;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a page named as the terminal program", "out/dusk", "dusk",
+         "out/dusk: is the page file out/dusk of the strip list out/strip.txt", {"make", "out/strip.txt"}},
+        {"a page named as the DOS program", "out/DUSK.COM", "DUSK.COM",
+         "out/DUSK.COM: is the page file out/DUSK.COM of the strip list out/strip.txt", {"make", "out/strip.txt"}},
+        {"a page named as the page", "out/dusk.html", "dusk.html",
+         "out/dusk.html: is the page file out/dusk.html of the strip list out/strip.txt", {"make", "out/strip.txt"}},
+        {"a page named as the picture", "out/dusk.png", "dusk.png",
+         "out/dusk.png: is the page file out/dusk.png of the strip list out/strip.txt", {"make", "out/strip.txt"}},
+        {"the file on standard input", "out/dusk", "dusk", "out/dusk: is the file on standard input",
+         {"make", "-"}},
+        {"a hard link to the art file", "art.bin", "dusk.png", "out/dusk.png: is the art file art.bin",
+         {"make", "art.bin"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(*this / "out");
+        std::filesystem::create_directories(*this / "out");
+        const bool fromList = c.args[1] == "out/strip.txt";
+        if (fromList) {
+            Spit(*this / "out/first.txt", pageSource);
+            Spit(*this / "out/strip.txt", list + c.output + " 80\n");
+        }
+        Spit(*this / c.input, fromList ? pageSource : art::ExportArtFile(Numbered(80, 25), {}, "x.bin"));
+        if (c.input == "art.bin") std::filesystem::create_hard_link(*this / c.input, *this / "out" / c.output);
+        const std::string before = Slurp(*this / c.input);
+        std::vector<std::string> args = c.args;
+        for (const char* more : {"--name", "dusk", "--out", "out"}) args.push_back(more);
+        // Standard input from the output itself, as a shell's < gives it.
+        std::string shell = "exec \"$0\"";
+        for (const std::string& arg : args) shell += " '" + arg + "'";
+        shell += " < out/dusk";
+        const art_test::ToolResult result = c.args[1] == "-"
+                                                ? art_test::RunTool("/bin/sh", {"-c", shell, ARTC_PATH}, folder_.Path())
+                                                : art_test::RunTool(ARTC_PATH, args, folder_.Path());
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find(c.message + "; choose another --name or --out\n"), std::string::npos) << result.err;
+        EXPECT_EQ(Slurp(*this / c.input), before);
+        for (const char* made : {"dusk", "dusk.html", "dusk.png"}) {
+            if (made == c.output || c.input == "out/" + std::string(made)) continue;
+            EXPECT_TRUE(std::filesystem::exists(*this / "out" / made)) << made;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(*this / "out"))
+            EXPECT_NE(entry.path().filename().string().substr(0, 5), ".art-") << "a temporary is left";
+    }
+}
+
+// Every output is checked against every kit, whichever targets are made:
+// in three runs each output is a symlink to each kit once.
+TEST_F(MakeCommand, NoOutputReplacesAnyKit) {
+    if (!HaveDosKit()) Spit(*this / "kit/KIT.COM", "a DOS kit\n");
+    Spit(*this / "a.ans", "hello");
+    const char* kits[] = {"terminal-kit", "KIT.COM", "page.html"};
+    const char* words[] = {"the terminal kit program", "the DOS kit program", "the web kit page"};
+    const char* outputs[] = {"dusk", "DUSK.COM", "dusk.html", "dusk.png"};
+    std::map<std::string, std::string> before;
+    for (const char* kit : kits) before[kit] = Slurp(*this / "kit" / kit);
+    for (int turn = 0; turn < 3; ++turn) {
+        std::filesystem::remove_all(*this / "out");
+        std::filesystem::create_directories(*this / "out");
+        for (int o = 0; o < 4; ++o)
+            std::filesystem::create_symlink(*this / "kit" / kits[(o + turn) % 3], *this / "out" / outputs[o]);
+        const Made made = Run({"make", "a.ans", "--name", "dusk", "--out", "out"});
+        EXPECT_EQ(made.result.status, 1);
+        for (int o = 0; o < 4; ++o) {
+            const int k = (o + turn) % 3;
+            EXPECT_NE(made.result.err.find("out/" + std::string(outputs[o]) + ": is " + words[k] + " " +
+                                           (*this / "kit" / kits[k]).string() + "; choose another"),
+                      std::string::npos)
+                << made.result.err;
+            EXPECT_TRUE(std::filesystem::is_symlink(*this / "out" / outputs[o]));
+        }
+        for (const char* kit : kits) EXPECT_TRUE(Slurp(*this / "kit" / kit) == before[kit]) << kit << " replaced";
+    }
+}
+
+// A kit that is there but no regular file is said as what it is, not as a
+// kit to install, and never waited for.
+TEST_F(MakeCommand, AKitThatIsNoFileIsSaidAsWhatItIs) {
+    Spit(*this / "a.ans", "hello");
+    const std::string kit = (*this / "kit/terminal-kit").string();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string kind;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(kit.c_str(), 0600), 0); }, "a FIFO"},
+        {"a symlink to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", kit); }, "a character device"},
+        {"a folder", [&] { std::filesystem::create_directory(kit); }, "a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(kit);
+        c.make();
+        art_test::ToolResult result =
+            art_test::RunTool(ARTC_PATH, {"make", "a.ans", "--name", "a", "--targets", "terminal", "--out", "out"},
+                              folder_.Path(), "", -1, 10);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(
+            result.err.find("\nout/a: the terminal kit program " + kit + " is " + c.kind + ", not a regular file\n"),
+            std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.err.find("install"), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(*this / "out/a"));
+    }
+}
+
+// Each step of replacing a file fails in turn (through the file layer's
+// calls) while the terminal program is written: its destination keeps its
+// bytes and mode, no temporary is left, and the page is still made.
+TEST_F(MakeCommand, AFailedWriteLeavesItsDestinationAndTheOthersAreMade) {
+    static art::ReplaceCalls real;
+    static int calls;
+    real = art::ReplaceSteps();
+    struct Step {
+        const char* name;
+        void (*fail)(art::ReplaceCalls&);
+        std::string message;
+    };
+    const Step steps[] = {
+        {"making the temporary",
+         [](art::ReplaceCalls& c) {
+             c.makeTemporary = [](char* pattern, int flags) {
+                 if (++calls > 1) return real.makeTemporary(pattern, flags);
+                 errno = EDQUOT;
+                 return -1;
+             };
+         },
+         "cannot create a file in"},
+        {"writing (a part, then a full disk)",
+         [](art::ReplaceCalls& c) {
+             c.write = [](int fd, const void* bytes, std::size_t count) -> ssize_t {
+                 ++calls;
+                 if (calls == 1) return real.write(fd, bytes, count / 2);
+                 if (calls > 2) return real.write(fd, bytes, count);
+                 errno = ENOSPC;
+                 return -1;
+             };
+         },
+         "cannot write: No space left on device"},
+        {"setting the mode",
+         [](art::ReplaceCalls& c) {
+             c.setMode = [](int fd, mode_t mode) {
+                 if (++calls > 1) return real.setMode(fd, mode);
+                 errno = EPERM;
+                 return -1;
+             };
+         },
+         "cannot set the permissions: Operation not permitted"},
+        {"flushing to disk",
+         [](art::ReplaceCalls& c) {
+             c.flush = [](int fd) {
+                 if (++calls > 1) return real.flush(fd);
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         "cannot write: Input/output error"},
+        {"closing (a quota found late)",
+         [](art::ReplaceCalls& c) {
+             c.close = [](int fd) {
+                 const int closed = real.close(fd);
+                 if (++calls > 1) return closed;
+                 errno = EDQUOT;
+                 return -1;
+             };
+         },
+         "cannot write: Disk quota exceeded"},
+        {"renaming into place",
+         [](art::ReplaceCalls& c) {
+             c.rename = [](const char* from, const char* to) {
+                 if (++calls > 1) return real.rename(from, to);
+                 errno = EACCES;
+                 return -1;
+             };
+         },
+         "cannot put the finished file in place: Permission denied"},
+    };
+    Spit(*this / "a.ans", "hello");
+    const std::string out = (*this / "out").string();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        Spit(*this / "out/dusk", "the old program\n");
+        std::filesystem::permissions(*this / "out/dusk", std::filesystem::perms(0755));
+        calls = 0;
+        step.fail(art::ReplaceSteps());
+        testing::internal::CaptureStderr();
+        const int status =
+            art::MakeCommand({(*this / "a.ans").string(), "--name", "dusk", "--targets", "terminal,web", "--out", out});
+        const std::string err = testing::internal::GetCapturedStderr();
+        art::ReplaceSteps() = real;
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err.find(out + "/dusk: " + step.message), std::string::npos) << err;
+        EXPECT_EQ(Slurp(*this / "out/dusk"), "the old program\n");
+        EXPECT_EQ(std::filesystem::status(*this / "out/dusk").permissions(), std::filesystem::perms(0755));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"dusk", "dusk.html"}));
+        EXPECT_NE(Slurp(*this / "out/dusk.html").find(art::PageDataEnd), std::string::npos);
+    }
 }
 
 TEST_F(MakeCommand, ImportTakesArtOfAnyShape) {

@@ -486,20 +486,39 @@ describe("one file", () => {
     }
   });
 
-  test("the page says so when its program data is damaged", async () => {
+  test("the page says what is wrong with its program data", async () => {
     const folder = mkdtempSync(join(tmpdir(), "strip-damaged-"));
     try {
       const strip280 = readFileSync(join(site, "strip280.html"), "utf8");
-      const data = /(<script type="application\/octet-stream" id="program-data">\n)([A-Za-z0-9+/]{20})/;
-      writeFileSync(join(folder, "damaged.html"), strip280.replace(data, "$1QUJD"));
-      const page = await browser.context.newPage();
-      const errors = [];
-      page.on("pageerror", (error) => errors.push(error.message));
-      await page.goto(`${pathToFileURL(folder).href}/damaged.html`);
-      await page.waitForFunction(() => /could not start/.test(document.getElementById("status").textContent));
-      assert.match(await page.textContent("#status"), /program data/);
-      assert.deepEqual(errors, []);
-      await page.close();
+      const data = /(<script type="application\/octet-stream" id="program-data">\n)([A-Za-z0-9+/=\s]+)(<\/script>)/;
+      const block = Buffer.from(strip280.match(data)[2].replace(/\s+/g, ""), "base64");
+      // Where the block's header gives its capacity, as the layout says it.
+      const layout = readFileSync(join(sourceFolder, "programs", "kit", "kit_block.h"), "utf8");
+      const capacityAt = Number(layout.match(/constexpr int MaxPagesAt = (\d+);/)[1]);
+      const capacity = block[capacityAt] | (block[capacityAt + 1] << 8);
+      const withBlock = (bytes) => strip280.replace(data, `$1${Buffer.from(bytes).toString("base64")}\n$3`);
+      const otherCapacity = Buffer.from(block);
+      otherCapacity[capacityAt] = 4;
+      otherCapacity[capacityAt + 1] = 0;
+      const longer = Buffer.concat([block, Buffer.alloc(1 << 20)]);  // past any program's block
+      const cases = [
+        ["damaged base64", strip280.replace(data, "$1QUJD$3"), /program data/],
+        ["a block longer than the program's", withBlock(longer),
+         new RegExp(`program data is ${longer.length} bytes, longer than the \\d+ bytes of this page's program's data block`)],
+        ["a block of another capacity", withBlock(otherCapacity),
+         new RegExp(`program data is made for a program of 4 pages; this page's program holds ${capacity}`)],
+      ];
+      for (const [what, text, message] of cases) {
+        writeFileSync(join(folder, "damaged.html"), text);
+        const page = await browser.context.newPage();
+        const errors = [];
+        page.on("pageerror", (error) => errors.push(error.message));
+        await page.goto(`${pathToFileURL(folder).href}/damaged.html`);
+        await page.waitForFunction(() => /could not start/.test(document.getElementById("status").textContent));
+        assert.match(await page.textContent("#status"), message, what);
+        assert.deepEqual(errors, [], what);
+        await page.close();
+      }
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }

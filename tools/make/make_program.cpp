@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -66,12 +68,10 @@ std::string TargetName(MakeTarget target) {
     return "";
 }
 
-std::string OutputName(MakeTarget target, const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+std::string OutputName(MakeTarget target, const std::string& name, const std::string& dosName) {
     switch (target) {
         case MakeTarget::Terminal: return name;
-        case MakeTarget::Dos: return upper + ".COM";
+        case MakeTarget::Dos: return dosName + ".COM";
         case MakeTarget::Web: return name + ".html";
         case MakeTarget::Png: return name + ".png";
     }
@@ -92,7 +92,8 @@ std::string MissingKit(MakeTarget target, const std::string& kitFile) {
             return "no web kit page (" + kitFile +
                    "); the browser build makes it: install emscripten, then emcmake cmake -S . -B build-web && "
                    "cmake --build build-web && cmake --install build-web --prefix PREFIX (the prefix artc is "
-                   "installed in), or for artc in a build tree copy build-web/kit/page.html to " + kitFile;
+                   "installed in), or for artc in a build tree copy build-web/kit/page.html to " +
+                   kitFile;
         case MakeTarget::Png: break;
     }
     return "";
@@ -101,6 +102,8 @@ std::string MissingKit(MakeTarget target, const std::string& kitFile) {
 struct MakeOptions {
     std::string art;
     std::string name;
+    std::string dosName;  // in capitals
+    bool dosNameDerived = false;
     std::optional<std::string> credit;
     int panStep = 1;
     std::optional<int> firstRow;
@@ -138,7 +141,7 @@ std::vector<MakeTarget> TargetList(const std::string& list) {
 
 MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
     MakeOptions options;
-    bool haveArt = false, haveName = false;
+    bool haveArt = false, haveName = false, haveDosName = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--strict") {
@@ -146,7 +149,8 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            if (arg != "--name" && arg != "--credit" && arg != "--pan-step" && arg != "--rows" && arg != "--width" &&
+            if (arg != "--name" && arg != "--dos-name" && arg != "--credit" && arg != "--pan-step" && arg != "--rows" &&
+                arg != "--width" &&
                 arg != "--targets" && arg != "--out")
                 throw UsageError("make: unknown option '" + arg + "'");
             if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
@@ -154,6 +158,9 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
             if (arg == "--name") {
                 options.name = value;
                 haveName = true;
+            } else if (arg == "--dos-name") {
+                options.dosName = value;
+                haveDosName = true;
             } else if (arg == "--credit") {
                 options.credit = value;
             } else if (arg == "--pan-step") {
@@ -178,25 +185,73 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
     if (!haveName) throw UsageError("make needs --name NAME");
     if (!kit::GoodName(options.name.data(), static_cast<long>(options.name.size())))
         throw UsageError("--name '" + options.name + "': the name is 1 to 8 of A-Z a-z 0-9 _ - (a DOS name)");
+    // The terminal program, the page and the picture are named after --name
+    // and may be opened on DOS or Windows too; the .COM after the DOS name.
+    if (const std::string device = DosDeviceName(options.name); !device.empty())
+        throw UsageError("--name '" + options.name + "': DOS reserves the name " + device +
+                         " for a device, whatever the extension; choose another name");
+    const std::string given = options.dosName;
+    if (haveDosName) {
+        if (!kit::GoodDosName(given.data(), static_cast<long>(given.size())))
+            throw UsageError("--dos-name '" + given +
+                             "': a DOS name is 1 to 8 of A-Z 0-9 _ - (any case; written in capitals)");
+        options.dosName = DerivedDosName(given);
+    } else {
+        options.dosName = DerivedDosName(options.name);
+        options.dosNameDerived = true;
+        if (options.dosName.empty())
+            throw UsageError("--name '" + options.name + "' holds no character of a DOS name; give --dos-name");
+    }
+    if (const std::string device = DosDeviceName(options.dosName); !device.empty()) {
+        if (haveDosName)
+            throw UsageError("--dos-name '" + given + "': DOS reserves the name " + device +
+                             " for a device; choose another name");
+        throw UsageError("--name '" + options.name + "' gives the DOS name " + device +
+                         ", which DOS reserves for a device; give another with --dos-name");
+    }
     return options;
+}
+
+// A file the make reads, which no output may replace: the art, a strip
+// list's pages, standard input's file, a kit.
+struct InputFile {
+    std::string what;  // "the art file dusk.ans", for messages
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Adds the file a path names, where it exists.
+void AddInput(std::vector<InputFile>& inputs, const std::string& path, const std::string& what) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) inputs.push_back({what, status.st_dev, status.st_ino});
 }
 
 // The art as read: an art file, or a strip list and its pages.
 struct ArtIn {
     ImportedArt art;
     std::string bytes;  // the art file, for its SAUCE record
+    std::vector<InputFile> files;
 };
 
 ArtIn ReadArt(const std::string& path, const MakeOptions& options) {
     ArtIn in;
-    if (path != "-" && EndsWithTxt(path)) {
+    if (path == "-") {
+        struct stat status {};
+        if (::fstat(STDIN_FILENO, &status) == 0)
+            in.files.push_back({"the file on standard input", status.st_dev, status.st_ino});
+    } else if (EndsWithTxt(path)) {
         const Strip strip = LoadStrip(path);
         in.art.cells = ComposeStrip(strip);
         in.art.info = strip.list.info;
+        AddInput(in.files, path, "the strip list " + path);
+        for (const StripPage& page : strip.list.pages)
+            AddInput(in.files, page.file, "the page file " + page.file + " of the strip list " + path);
         if (options.width > 0)
             in.art.notes.push_back("--width " + std::to_string(options.width) +
                                    " is not taken: it is the width of a .BIN file without a SAUCE record");
         return in;
+    } else {
+        AddInput(in.files, path, "the art file " + path);
     }
     in.bytes = ReadInput(path, MaxInputBytes);
     in.art = ImportArtFile(in.bytes, path,
@@ -211,12 +266,39 @@ std::filesystem::path SelfFolder() {
     return error ? std::filesystem::path() : self.parent_path();
 }
 
-// Whether two paths name one existing file (an output must not replace the
-// art it is made of, nor a kit).
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::exists(a, error) && std::filesystem::exists(b, error) &&
-           std::filesystem::equivalent(a, b, error);
+// What a target's kit is called in messages.
+std::string KitWords(MakeTarget target) {
+    switch (target) {
+        case MakeTarget::Terminal: return "the terminal kit program";
+        case MakeTarget::Dos: return "the DOS kit program";
+        case MakeTarget::Web: return "the web kit page";
+        case MakeTarget::Png: break;
+    }
+    return "";
+}
+
+// The input an output would replace (by device and inode, so a symlink or a
+// hard link to it counts), or null.
+const InputFile* InputAt(const std::string& output, const std::vector<InputFile>& inputs) {
+    struct stat status {};
+    if (::stat(output.c_str(), &status) != 0) return nullptr;
+    for (const InputFile& input : inputs)
+        if (input.device == status.st_dev && input.inode == status.st_ino) return &input;
+    return nullptr;
+}
+
+// A target's kit read as a file: missing (said with what to install), not a
+// regular file (said as what it is), or its bytes.
+std::string ReadKit(MakeTarget target, const std::string& kitFile, const std::string& output) {
+    struct stat status {};
+    if (::stat(kitFile.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw ArtError(output, MissingKit(target, kitFile));
+        throw ArtError(output, KitWords(target) + " " + kitFile + " cannot be read: " + std::strerror(errno));
+    }
+    if (!S_ISREG(status.st_mode))
+        throw ArtError(output,
+                       KitWords(target) + " " + kitFile + " is " + FileKind(status.st_mode) + ", not a regular file");
+    return ReadInput(kitFile, MaxKitBytes);
 }
 
 #if defined(STRIP_MAKE_PICTURES)
@@ -237,6 +319,22 @@ const char* KitFileName(MakeTarget target) {
         case MakeTarget::Png: break;
     }
     return "";
+}
+
+std::string DerivedDosName(const std::string& name) {
+    std::string dosName;
+    for (char c : name) {
+        if (dosName.size() == kit::DosNameCapacity) break;
+        if (kit::NameCharacter(c)) dosName += kit::UpperCase(c);
+    }
+    return dosName;
+}
+
+std::string DosDeviceName(const std::string& fileName) {
+    if (!kit::DosReservesName(fileName.data(), static_cast<long>(fileName.size()))) return "";
+    std::string base = fileName.substr(0, fileName.find('.'));
+    for (char& c : base) c = kit::UpperCase(c);
+    return base;
 }
 
 KitProgram ProgramOfStrip(const CellGrid& strip, const std::string& name, const std::string& credit, int panStep,
@@ -339,22 +437,46 @@ int MakeCommand(const std::vector<std::string>& args) {
         ProgramOfStrip(shaped.cells, options.name, madeCredit, options.panStep, in.art.iceColours);
     if (const std::string problem = KitProgramProblem(program); !problem.empty()) throw ArtError(where, problem);
 
+    // The folder is made only once no link on the way to it is refused.
     const std::filesystem::path out = options.out;
+    const std::filesystem::path reached = FollowOutputPath(options.out);
     std::error_code error;
-    if (!std::filesystem::is_directory(out, error)) {
-        std::filesystem::create_directories(out, error);
-        if (error || !std::filesystem::is_directory(out))
+    if (!std::filesystem::is_directory(reached, error)) {
+        std::filesystem::create_directories(reached, error);
+        if (error || !std::filesystem::is_directory(reached))
             throw ArtError(options.out, "cannot make the folder: " + (error ? error.message() : "not a folder"));
     }
 
     const std::string kitFolder = KitFolder();
+    std::vector<InputFile> inputs = in.files;
+    for (MakeTarget target : AllMakeTargets) {
+        if (target == MakeTarget::Png) continue;
+        const std::string kitFile = (std::filesystem::path(kitFolder) / KitFileName(target)).string();
+        AddInput(inputs, kitFile, KitWords(target) + " " + kitFile);
+    }
     int status = 0;
-    OutputSet outputs;
+    auto refuse = [&status](const ArtError& refused) {
+        std::fprintf(stderr, "%s\n", Printable(refused.what()).c_str());
+        status = 1;
+    };
+    // Every output is checked against every input before anything is written.
+    std::vector<MakeTarget> targets;
     for (MakeTarget target : options.targets) {
-        const std::string output = (out / OutputName(target, options.name)).string();
+        const std::string output = (out / OutputName(target, options.name, options.dosName)).string();
+        if (const InputFile* input = InputAt(output, inputs))
+            refuse(ArtError(output, "is " + input->what + "; choose another --name or --out"));
+        else
+            targets.push_back(target);
+    }
+
+    if (options.dosNameDerived && std::find(targets.begin(), targets.end(), MakeTarget::Dos) != targets.end())
+        SayLines((out / OutputName(MakeTarget::Dos, options.name, options.dosName)).string(),
+                 {"the DOS name is --name's first 8 DOS file name characters in capitals; --dos-name gives another"});
+
+    OutputSet outputs;
+    for (MakeTarget target : targets) {
+        const std::string output = (out / OutputName(target, options.name, options.dosName)).string();
         try {
-            if (options.art != "-" && SameFile(output, options.art))
-                throw ArtError(output, "is the art file itself; choose another --name or --out");
             if (target == MakeTarget::Png) {
 #if defined(STRIP_MAKE_PICTURES)
                 outputs.Add(output, StripPicture(shaped.cells, program.iceColours, output));
@@ -364,9 +486,7 @@ int MakeCommand(const std::vector<std::string>& args) {
                 continue;
             }
             const std::string kitFile = (std::filesystem::path(kitFolder) / KitFileName(target)).string();
-            if (!std::filesystem::is_regular_file(kitFile, error)) throw ArtError(output, MissingKit(target, kitFile));
-            if (SameFile(output, kitFile)) throw ArtError(output, "is the kit program itself; choose another --out");
-            const std::string kit = ReadInput(kitFile, MaxKitBytes);
+            const std::string kit = ReadKit(target, kitFile, output);
             if (target == MakeTarget::Web) {
                 outputs.Add(output, ReplacePageData(kit, program, output));
                 continue;
@@ -375,11 +495,10 @@ int MakeCommand(const std::vector<std::string>& args) {
                 MakeFromKit(std::vector<std::uint8_t>(kit.begin(), kit.end()), program, output);
             outputs.Add(output, std::string(made.begin(), made.end()), target == MakeTarget::Terminal);
         } catch (const ArtError& refused) {
-            std::fprintf(stderr, "%s\n", Printable(refused.what()).c_str());
-            status = 1;
+            refuse(refused);
         }
     }
-    outputs.Commit();
+    for (const ArtError& failed : outputs.CommitEach()) refuse(failed);
     return status;
 }
 

@@ -19,6 +19,14 @@ constexpr MakeTarget AllMakeTargets[] = {MakeTarget::Terminal, MakeTarget::Dos, 
 // The kit of a target: its file name in the kit folder.
 const char* KitFileName(MakeTarget target);
 
+// The .COM's DOS name made from --name: its first 8 characters a DOS name
+// takes (the name rule's), in capitals.
+std::string DerivedDosName(const std::string& name);
+// The device DOS (or Windows) reserves a file name for, whatever its
+// extension and case ("CON" for "con.html"), or empty; the rule is
+// kit::DosReservesName.
+std::string DosDeviceName(const std::string& fileName);
+
 // The program's values for a strip of 25 rows and at least 80 columns: one
 // page per 80 columns (the last takes the rest), MaxViewOffset the strip's
 // width less 80, so that the whole art can be seen.

@@ -409,8 +409,13 @@
     if (data.length < page._web_kit_header_bytes() || marker.some((byte, i) => data[i] !== byte)) {
       throw new Error("the page's program data is not a program data block");
     }
-    if ((data[capacityAt] | (data[capacityAt + 1] << 8)) !== page._web_kit_capacity() || data.length > size) {
-      throw new Error("the page's program data was made for another capacity than this page's program");
+    const pages = data[capacityAt] | (data[capacityAt + 1] << 8);
+    const capacity = page._web_kit_capacity();
+    if (pages !== capacity) {
+      throw new Error(`the page's program data is made for a program of ${pages} pages; this page's program holds ${capacity}`);
+    }
+    if (data.length > size) {
+      throw new Error(`the page's program data is ${data.length} bytes, longer than the ${size} bytes of this page's program's data block`);
     }
     page.HEAPU8.fill(0, at, at + size);
     page.HEAPU8.set(data, at);
