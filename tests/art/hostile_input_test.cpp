@@ -451,7 +451,7 @@ TEST(CommandLine, ABadCommandLineGivesTheUsageOfItsCommandOnly) {
     // clang-format off
     const Case cases[] = {
         {ARTC_PATH, {"make", "a.ans"}, "artc: make needs --name NAME",
-         {"usage: artc make <art.ans", "                 [--rows FIRST] [--width N]"}},
+         {"usage: artc make <art.ans", "                 [--pan-step N] [--rows FIRST] [--width N]"}},
         {ARTC_PATH, {"import", "--width", "7", "a.ans", "b.txt"}, "artc: --width must be an even whole number from 2 to 8000, not '7'",
          {"usage: artc import [--rows FIRST]", "                   [<like page.txt>]"}},
         {ARTC_PATH, {"export-page", "a", "b", "c"}, "artc: export-page takes 2 arguments, not 3", {"usage: artc export-page <page.txt>"}},
