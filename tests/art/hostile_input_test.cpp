@@ -461,7 +461,7 @@ TEST(CommandLine, ABadCommandLineGivesTheUsageOfItsCommandOnly) {
          {"usage: artpng [options] page <page.txt>"}},
         {ARTC_PATH, {"frob"}, "artc: unknown command 'frob'",
          {"usage: artc compile", "       artc export-page", "       artc export-strip", "       artc import ",
-          "                   [<like", "       artc import-strip", "       artc make", "                 [--rows",
+          "                   [<like", "       artc import-strip", "       artc make", "                 [--pan-step",
           "       artc --help"}},
     };
     // clang-format on
