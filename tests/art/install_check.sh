@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that the art tools,
-# their man pages and the art format notes are there and answer, and that
-# artc(1) names the notes where they were installed.
+# their man pages and the art format notes are there and answer, that
+# artc(1) names the notes where they were installed, and that the installed
+# artc makes a program of every kit the build makes, with no compiler on the
+# path.
 #   install_check.sh <build folder>
 set -eu
 prefix=$(mktemp -d)
@@ -22,17 +24,26 @@ grep -qF "$notes" "$prefix/share/man/man1/artc.1" || { echo "artc.1 does not nam
 [ ! -e "$prefix/bin/artpng" ] || "$prefix/bin/artpng" --version
 
 # The kit programs next to artc, which finds them there: artc make with no
-# compiler on the path, from another folder, makes the terminal and DOS
-# programs (the page's kit comes from the browser build's install).
+# compiler on the path, from another folder, makes a program of each kit
+# the build made (in <build>/kit), and the picture.
 kit="$prefix/share/strip-viewer/kit"
 [ -x "$kit/terminal-kit" ] || { echo "missing $kit/terminal-kit"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$prefix" "$work"' EXIT
 printf 'made after install' >"$work/art.ans"
 targets=terminal
-[ -f "$kit/KIT.COM" ] && targets=$targets,dos
+outputs=(made)
+for made in KIT.COM:dos:MADE.COM page.html:web:made.html; do
+  IFS=: read -r file target output <<<"$made"
+  [ -f "$1/kit/$file" ] || continue
+  [ -f "$kit/$file" ] || { echo "the build's $file is not installed in $kit"; exit 1; }
+  targets=$targets,$target
+  outputs+=("$output")
+done
+[ -e "$prefix/bin/artpng" ] && targets=$targets,png && outputs+=(made.png)
 (cd "$work" && env -u ARTC_KIT_DIR PATH=/nonexistent "$prefix/bin/artc" make art.ans --name made --targets "$targets" --out out)
-[ -x "$work/out/made" ] || { echo "artc make made no terminal program"; exit 1; }
-case $targets in *dos*) [ -f "$work/out/MADE.COM" ] || { echo "artc make made no MADE.COM"; exit 1; } ;; esac
+for output in "${outputs[@]}"; do
+  [ -s "$work/out/$output" ] || { echo "artc make made no $output"; exit 1; }
+done
 MANPATH="$prefix/share/man" MANWIDTH=80 man artc 2>/dev/null | grep -q "make" || { echo "man artc does not document make"; exit 1; }
 echo "installed: artc, artpng, their man pages, $notes and the kit programs ($targets)"

@@ -444,11 +444,49 @@ TEST_F(MakeCommand, MissingKitIsSaidWithWhatToInstallAndTheOthersAreMade) {
     Spit(*this / "a.ans", "hello");
     const Made made = Run({"make", "a.ans", "--name", "a", "--out", "out"});
     EXPECT_EQ(made.result.status, 1);
+    // Said as this build makes each kit (here: both made by the build).
+    const std::string folder = (*this / "kit").string();
+    for (art::MakeTarget target : {art::MakeTarget::Dos, art::MakeTarget::Web}) {
+        const std::string said =
+            art::MissingKitMessage(target, folder + "/" + art::KitFileName(target), art::KitBuildOf(target));
+        EXPECT_NE(made.result.err.find(said), std::string::npos) << made.result.err;
+    }
     EXPECT_NE(made.result.err.find("A.COM: no DOS kit program"), std::string::npos) << made.result.err;
-    EXPECT_NE(made.result.err.find("g++-multilib"), std::string::npos);
     EXPECT_NE(made.result.err.find("a.html: no web kit page"), std::string::npos);
-    EXPECT_NE(made.result.err.find("cmake --install build-web --prefix"), std::string::npos);
     EXPECT_EQ(made.names, (std::vector<std::string>{"a", "a.png"}));
+}
+
+// A missing kit is said as the build makes it: a kit switched off is said as
+// switched off, with the option that brings it back, never as a package to
+// install; a missing compiler names the package.
+TEST(MissingKitMessage, SaysWhyTheBuildHasNoKitAndWhatGetsIt) {
+    using art::KitBuild;
+    using art::MakeTarget;
+    struct Case {
+        MakeTarget target;
+        KitBuild build;
+        std::vector<std::string> said;
+        std::vector<std::string> notSaid;
+    } cases[] = {
+        {MakeTarget::Terminal, KitBuild::Made, {"no terminal kit program (K)", "cmake --build BUILD"}, {}},
+        {MakeTarget::Dos, KitBuild::Made, {"no DOS kit program (K)", "cmake --install BUILD"}, {"g++-multilib"}},
+        {MakeTarget::Dos,
+         KitBuild::SwitchedOff,
+         {"switched off (-DSTRIP_BUILD_DOS=OFF)", "-DSTRIP_BUILD_DOS=ON"},
+         {"g++-multilib", "install the"}},
+        {MakeTarget::Dos, KitBuild::NoToolchain, {"Debian g++-multilib", "configure"}, {"switched off"}},
+        {MakeTarget::Web, KitBuild::Made, {"no web kit page (K)", "cmake --install BUILD"}, {"emscripten"}},
+        {MakeTarget::Web,
+         KitBuild::SwitchedOff,
+         {"switched off (-DSTRIP_BUILD_WEB=OFF)", "-DSTRIP_BUILD_WEB=ON"},
+         {"emscripten"}},
+        {MakeTarget::Web, KitBuild::NoToolchain, {"Debian emscripten", "configure"}, {"switched off"}},
+    };
+    for (const Case& c : cases) {
+        const std::string message = art::MissingKitMessage(c.target, "K", c.build);
+        for (const std::string& part : c.said) EXPECT_NE(message.find(part), std::string::npos) << message;
+        for (const std::string& part : c.notSaid) EXPECT_EQ(message.find(part), std::string::npos) << message;
+    }
 }
 
 TEST_F(MakeCommand, NeedsNoCompilerOnThePath) {

@@ -78,27 +78,6 @@ std::string OutputName(MakeTarget target, const std::string& name, const std::st
     return name;
 }
 
-// What to do where a target's kit is missing.
-std::string MissingKit(MakeTarget target, const std::string& kitFile) {
-    switch (target) {
-        case MakeTarget::Terminal:
-            return "no terminal kit program (" + kitFile +
-                   "); build the project and install it with artc: cmake --build BUILD && cmake --install BUILD";
-        case MakeTarget::Dos:
-            return "no DOS kit program (" + kitFile +
-                   "); it is built where the compiler makes 16-bit code: install the multilib compiler "
-                   "(Debian g++-multilib), then build and install again";
-        case MakeTarget::Web:
-            return "no web kit page (" + kitFile +
-                   "); the browser build makes it: install emscripten, then emcmake cmake -S . -B build-web && "
-                   "cmake --build build-web && cmake --install build-web --prefix PREFIX (the prefix artc is "
-                   "installed in), or for artc in a build tree copy build-web/kit/page.html to " +
-                   kitFile;
-        case MakeTarget::Png: break;
-    }
-    return "";
-}
-
 struct MakeOptions {
     std::string art;
     std::string name;
@@ -292,7 +271,8 @@ const InputFile* InputAt(const std::string& output, const std::vector<InputFile>
 std::string ReadKit(MakeTarget target, const std::string& kitFile, const std::string& output) {
     struct stat status {};
     if (::stat(kitFile.c_str(), &status) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) throw ArtError(output, MissingKit(target, kitFile));
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw ArtError(output, MissingKitMessage(target, kitFile, KitBuildOf(target)));
         throw ArtError(output, KitWords(target) + " " + kitFile + " cannot be read: " + std::strerror(errno));
     }
     if (!S_ISREG(status.st_mode))
@@ -402,6 +382,44 @@ std::string CreditOfText(const std::string& text) {
         throw UsageError("--credit is " + std::to_string(credit.size()) +
                          " characters; a credit line is at most 79 (80 would move the exit cursor to row 3)");
     return credit;
+}
+
+// The state of each kit in the build, from its CMake configuration.
+#if !defined(STRIP_DOS_KIT)
+#define STRIP_DOS_KIT Made
+#endif
+#if !defined(STRIP_WEB_KIT)
+#define STRIP_WEB_KIT Made
+#endif
+
+KitBuild KitBuildOf(MakeTarget target) {
+    switch (target) {
+        case MakeTarget::Dos: return KitBuild::STRIP_DOS_KIT;
+        case MakeTarget::Web: return KitBuild::STRIP_WEB_KIT;
+        case MakeTarget::Terminal:
+        case MakeTarget::Png: break;
+    }
+    return KitBuild::Made;
+}
+
+std::string MissingKitMessage(MakeTarget target, const std::string& kitFile, KitBuild build) {
+    const bool dos = target == MakeTarget::Dos;
+    const std::string missing = target == MakeTarget::Terminal ? "no terminal kit program"
+                                : dos                          ? "no DOS kit program"
+                                                               : "no web kit page";
+    std::string why = "it comes with the build: ";
+    if (build == KitBuild::SwitchedOff)
+        why = dos ? "the build of the DOS programs was switched off (-DSTRIP_BUILD_DOS=OFF): configure with "
+                    "-DSTRIP_BUILD_DOS=ON, then "
+                  : "the browser build was switched off (-DSTRIP_BUILD_WEB=OFF): configure with "
+                    "-DSTRIP_BUILD_WEB=ON, then ";
+    else if (build == KitBuild::NoToolchain)
+        why = dos ? "it is built where the compiler makes 16-bit code: install the multilib compiler (Debian "
+                    "g++-multilib), then configure, "
+                  : "the build makes it where emscripten is installed: install it (Debian emscripten), then "
+                    "configure, ";
+    return missing + " (" + kitFile + "); " + why +
+           "build and install again (cmake --build BUILD && cmake --install BUILD)";
 }
 
 std::string KitFolder() {

@@ -43,6 +43,17 @@ std::string DefaultCredit(const ArtInfo& info, const std::string& name, bool* ch
 // throws UsageError saying what it cannot hold.
 std::string CreditOfText(const std::string& text);
 
+// How the build this artc comes from makes a target's kit: it makes it, it
+// was configured with that kit's build switched off, or it found no compiler
+// for it. The build says so for KIT.COM and the kit page (STRIP_DOS_KIT,
+// STRIP_WEB_KIT); the terminal kit is always made.
+enum class KitBuild { Made, SwitchedOff, NoToolchain };
+KitBuild KitBuildOf(MakeTarget target);
+
+// What artc says of a target whose kit file is missing: that it is
+// missing, and what gets it, for the way the build makes that kit.
+std::string MissingKitMessage(MakeTarget target, const std::string& kitFile, KitBuild build);
+
 // The kit folder artc uses: ARTC_KIT_DIR when set, else the installed one
 // next to artc (../share/strip-viewer/kit), else the build tree's.
 std::string KitFolder();
