@@ -140,6 +140,7 @@ TEST(Picture, PngsDecodeToThePixelsInTheFewestBitsThatHoldTheirColours) {
         {{1, 4, 14}, 7, 3, 2},
         {{2, 3, 5, 6}, 5, 4, 2},
         {{0, 1, 2, 3, 4}, 3, 5, 4},
+        {{3, 5, 9, 10, 12}, 6, 2, 4},
         {{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 17, 5, 4},
     };
     for (const auto& c : cases) {

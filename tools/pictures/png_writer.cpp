@@ -32,11 +32,18 @@ struct UsedColours {
     std::array<std::uint8_t, 16> newIndex{};
     std::string palette;  // PLTE's RGB triples
     int count = 0;
+    bool sameIndices = false;  // the colours used are the palette's first ones: no index moves
 };
 
 UsedColours FindUsedColours(const IndexedImage& image) {
+    // Looked for a block at a time, until all 16 are seen.
     std::array<std::uint8_t, 16> used{};
-    for (std::uint8_t pixel : image.pixels) used[pixel & 15] = 1;
+    constexpr std::size_t Block = 4096;
+    for (std::size_t start = 0; start < image.pixels.size(); start += Block) {
+        const std::size_t end = std::min(image.pixels.size(), start + Block);
+        for (std::size_t i = start; i < end; ++i) used[image.pixels[i] & 15] = 1;
+        if (std::all_of(used.begin(), used.end(), [](std::uint8_t seen) { return seen != 0; })) break;
+    }
     UsedColours colours;
     for (int index = 0; index < 16; ++index) {
         if (!used[index]) continue;
@@ -46,6 +53,8 @@ UsedColours FindUsedColours(const IndexedImage& image) {
         colours.palette.push_back(static_cast<char>((rgb >> 8) & 0xFF));
         colours.palette.push_back(static_cast<char>(rgb & 0xFF));
     }
+    colours.sameIndices =
+        colours.count > 0 && colours.newIndex[colours.count - 1] == colours.count - 1 && used[colours.count - 1] != 0;
     if (colours.count == 0) {  // a picture of no pixels still has a colour
         colours.count = 1;
         colours.palette.assign(3, '\0');
@@ -56,12 +65,12 @@ UsedColours FindUsedColours(const IndexedImage& image) {
 // One row as PNG filter type 0 (none) and `bits` a pixel, the leftmost pixel
 // in the high bits of each byte.
 void PackRow(const std::uint8_t* pixels, int width, int bits, const std::array<std::uint8_t, 16>& newIndex,
-             std::uint8_t* out) {
+             bool sameIndices, std::uint8_t* out) {
     *out++ = 0;
-    if (bits == 4) {  // the usual case, two pixels a byte
+    if (bits == 4 && sameIndices) {  // the usual case, two pixels a byte
         for (int x = 0; x + 1 < width; x += 2)
-            *out++ = static_cast<std::uint8_t>(newIndex[pixels[x] & 15] << 4 | newIndex[pixels[x + 1] & 15]);
-        if (width % 2 != 0) *out = static_cast<std::uint8_t>(newIndex[pixels[width - 1] & 15] << 4);
+            *out++ = static_cast<std::uint8_t>((pixels[x] & 15) << 4 | (pixels[x + 1] & 15));
+        if (width % 2 != 0) *out = static_cast<std::uint8_t>((pixels[width - 1] & 15) << 4);
         return;
     }
     unsigned byte = 0;
@@ -112,7 +121,7 @@ std::string EncodePng(const IndexedImage& image) {
         const int count = std::min(batchRows, image.height - y);
         for (int i = 0; i < count; ++i) {
             PackRow(&image.pixels[static_cast<std::size_t>(y + i) * image.width], image.width, bits, colours.newIndex,
-                    &rows[rowBytes * i]);
+                    colours.sameIndices, &rows[rowBytes * i]);
         }
         y += count;
         const bool last = y == image.height;
