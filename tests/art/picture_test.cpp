@@ -235,6 +235,29 @@ TEST(Picture, NineDotPicturesDrawTheFontsNineDotGlyphs) {
                 << line << "," << dot;
 }
 
+TEST(Picture, TheConsoleFontsGiveEveryCodePage437Glyph) {
+    const std::vector<std::string> fonts = {"/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
+                                            "/usr/share/consolefonts/Lat15-VGA16.psf.gz"};
+    for (const auto& font : fonts) {
+        if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " is not installed (Debian console-setup-linux)";
+    }
+    const Cp437Font font = LoadCp437Font(fonts);
+    for (int byte = 1; byte < 255; ++byte) {
+        if (byte == 0x20) continue;
+        int lit = 0;
+        for (std::uint8_t line : font.glyphs[byte]) lit += line != 0;
+        EXPECT_GT(lit, 0) << "character " << byte;
+    }
+    for (std::uint8_t line : font.glyphs[0xDB]) EXPECT_EQ(line, 0xFF);  // █
+    // ▀ is the top of the cell and ▄ the bottom, with no line in both.
+    for (int line = 0; line < GlyphHeight; ++line)
+        EXPECT_EQ(font.glyphs[0xDF][line] & font.glyphs[0xDC][line], 0x00) << line;
+    EXPECT_EQ(font.glyphs[0xDF][0], 0xFF);
+    EXPECT_EQ(font.glyphs[0xDF][GlyphHeight - 1], 0x00);
+    EXPECT_EQ(font.glyphs[0xDC][GlyphHeight - 1], 0xFF);
+    EXPECT_EQ(font.glyphs[0xDC][0], 0x00);
+}
+
 std::string Gzipped(const std::string& bytes) {
     z_stream stream{};
     EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
