@@ -1,5 +1,6 @@
 // artc make's time and peak memory for each target, and the size of what it
-// makes, for art of 1, 4 and 99 pages. The page is made from a stand-in kit
+// makes, for art of 1, 4 and 99 pages; the picture's size also against what
+// optipng -o2 (Debian optipng, where it is on PATH) makes of it. The page is made from a stand-in kit
 // page (the block alone), unless ARTC_KIT_DIR names a folder with the real
 // one; the terminal and DOS kits are the build's. The peak memory counts
 // from the fork (the bench's own few megabytes until artc starts). Build
@@ -7,6 +8,10 @@
 //   make_bench
 #include <zlib.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,6 +35,35 @@ art::CellGrid Busy(int width) {
             grid.At(row, column) = art::Cell{static_cast<std::uint8_t>(0xB0 + (row * 7 + column * 13) % 48),
                                              static_cast<std::uint8_t>((row * 5 + column * 3) % 0x80)};
     return grid;
+}
+
+// The program of that name in a folder of PATH, or "".
+std::string OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return "";
+}
+
+// The picture's bytes against optipng -o2's of the same picture.
+std::string AgainstOptipng(const std::string& optipng, const std::filesystem::path& folder,
+                           const std::filesystem::path& picture) {
+    const auto optimised = folder / "optimised.png";
+    std::filesystem::remove(optimised);
+    const ToolResult run =
+        RunTool(optipng, {"-o2", "-quiet", "-out", optimised.string(), picture.string()}, folder, "", -1, 600);
+    if (run.status != 0 || !std::filesystem::exists(optimised)) return " (optipng failed)";
+    const double ratio = static_cast<double>(std::filesystem::file_size(picture)) /
+                         static_cast<double>(std::filesystem::file_size(optimised));
+    char text[96];
+    std::snprintf(text, sizeof text, " (optipng -o2 %ju: %.3f times)",
+                  static_cast<std::uintmax_t>(std::filesystem::file_size(optimised)), ratio);
+    return text;
 }
 
 std::size_t Compressed(const std::string& bytes) {
@@ -57,6 +91,8 @@ int main() {
         ::setenv("ARTC_KIT_DIR", kit.c_str(), 1);
         std::printf("web: a stand-in kit page (the data block alone); set ARTC_KIT_DIR for the real one\n");
     }
+    const std::string optipng = OnPath("optipng");
+    if (optipng.empty()) std::printf("png: optipng is missing (Debian optipng): no comparison with optipng -o2\n");
     std::printf("%-6s %-9s %6s %8s %9s  %s\n", "pages", "target", "status", "seconds", "peak KB", "output bytes");
     for (int pages : {1, 4, 99}) {
         const std::string art = "art" + std::to_string(pages) + ".xb";
@@ -73,6 +109,8 @@ int main() {
                 sizes += std::string(sizes.empty() ? "" : ", ") + output + " " + std::to_string(bytes.size());
                 if (std::string(output) == "made.html")
                     sizes += " (" + std::to_string(Compressed(bytes)) + " compressed)";
+                if (std::string(output) == "made.png" && std::string(target) == "png" && !optipng.empty())
+                    sizes += AgainstOptipng(optipng, folder.Path(), path);
             }
             if (run.status != 0) sizes += " [" + run.err.substr(0, run.err.find('\n')) + "]";
             std::printf("%-6d %-9s %6d %8.3f %9ld  %s\n", pages, std::string(target).size() > 8 ? "all" : target,

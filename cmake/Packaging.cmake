@@ -17,13 +17,13 @@ set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# The pictures are drawn with Debian's VGA console fonts, read at run time.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS console-setup-linux)
+# The pictures' font is built into artpng (and the kit page): nothing but
+# the shared libraries is needed at run time.
 find_program(STRIP_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(STRIP_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, zlib1g, console-setup-linux")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, zlib1g")
 endif()
 set(CPACK_BUILD_SANITIZED ${STRIP_SANITIZE})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackagingRun.cmake)

@@ -1,5 +1,5 @@
-// Pictures of the art, drawn with an IBM VGA 8 x 16 code page 437 font in
-// the VGA palette. Usage below; man/artpng.1.
+// Pictures of the art, drawn with the IBM VGA ROM font (8 x 16, or its
+// 9 x 16 forms) in the VGA palette. Usage below; man/artpng.1.
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -34,9 +34,11 @@ constexpr const char* Details =
     "\n"
     "options:\n"
     "  --font <file.psf[.gz]>   a console font to take glyphs from (repeatable); the\n"
-    "                           default is the VGA fonts of Debian's console-setup-linux\n"
+    "                           default is the IBM VGA ROM font, built in\n"
     "  --letter-spacing 8|9     9: the VGA's nine-dot characters, the eighth dot\n"
-    "                           repeated for C0h-DFh\n"
+    "                           repeated for C0h-DFh (the ROM font's 9 x 16 forms)\n"
+    "  --blink-phase visible|hidden\n"
+    "                           the half of the blink to show (visible by default)\n"
     "  --aspect, --no-aspect    as a 4:3 monitor shows the VGA's 720 x 400 (640 x 400):\n"
     "                           1.35 (1.2) times as tall, or not\n"
     "  --width N                the width of a .BIN file without SAUCE (even; 160\n"
@@ -124,7 +126,8 @@ int main(int argc, char** argv) {
                 choices.aspectGiven = true;
                 continue;
             }
-            if (option != "--font" && option != "--letter-spacing" && option != "--width")
+            if (option != "--font" && option != "--letter-spacing" && option != "--width" &&
+                option != "--blink-phase")
                 throw UsageError("unknown option '" + option + "'");
             if (args.empty()) throw UsageError(option + " needs a value");
             const std::string value = args[0];
@@ -133,6 +136,10 @@ int main(int argc, char** argv) {
                 fonts.push_back(value);
             } else if (option == "--width") {
                 choices.width = WidthOption(value);
+            } else if (option == "--blink-phase") {
+                if (value != "visible" && value != "hidden")
+                    throw UsageError("--blink-phase is visible or hidden, not '" + value + "'");
+                options.blinkHidden = value == "hidden";
             } else if (value == "8" || value == "9") {
                 options.nineDots = value == "9";
                 choices.spacingGiven = true;
@@ -140,7 +147,6 @@ int main(int argc, char** argv) {
                 throw UsageError("--letter-spacing is 8 or 9, not '" + value + "'");
             }
         }
-        if (fonts.empty()) fonts = DefaultConsoleFonts();
         const Picture picture = PictureOf(args, choices);
         const std::string& out = args.back();
         // Before the output is looked at: no link on its way is another user's in a sticky folder.
@@ -153,7 +159,8 @@ int main(int argc, char** argv) {
         const std::string named = std::filesystem::canonical(out, error).string();
         if (!IsWrittenThrough(out) && !NamedPng(out) && !(error.value() == 0 && NamedPng(named)))
             throw ArtError(out, "the name must end in .png");
-        const IndexedImage image = DrawCells(picture.cells, LoadCp437Font(fonts), picture.options, picture.name);
+        const Cp437Font font = fonts.empty() ? VgaRomFont() : LoadCp437Font(fonts);
+        const IndexedImage image = DrawCells(picture.cells, font, picture.options, picture.name);
         WriteOutput(args.back(), EncodePng(image));
         return 0;
     });

@@ -147,6 +147,7 @@ const Hostile HostileCases[] = {
     {"too many arguments", {}, "artc", {"export-page", "a", "b", "c"}, 2, "artc: export-page takes 2 arguments, not 3"},
     {"an unknown option", {}, "artpng", {"--sharp", "page", "a", "b"}, 2, "artpng: unknown option '--sharp'"},
     {"a letter spacing of 10", {}, "artpng", {"--letter-spacing", "10", "page", "a", "b"}, 2, "artpng: --letter-spacing is 8 or 9, not '10'"},
+    {"a blink phase of neither", {}, "artpng", {"--blink-phase", "on", "page", "a", "b"}, 2, "artpng: --blink-phase is visible or hidden, not 'on'"},
     {"an export name with no format", {{"page.txt", GoodPage}}, "artc", {"export-page", "page.txt", "page.png"}, 1,
      "page.png: the name must end in .bin, .ans or .xb"},
     {"a FIFO as the font", {}, "artpng", {"--font", "font.psf", "page", Page1, "page.png"}, 1,

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that the art tools,
-# their man pages and the art format notes are there and answer, that
-# artc(1) names the notes where they were installed, and that the installed
-# artc makes a program of every kit the build makes, with no compiler on the
-# path.
+# their man pages, the art format notes and the font's licence notice are
+# there and answer, that artc(1) names the notes where they were installed,
+# and that the installed artc makes a program of every kit the build makes,
+# with no compiler on the path.
 #   install_check.sh <build folder>
 set -eu
 prefix=$(mktemp -d)
@@ -21,7 +21,11 @@ notes=$(find "$prefix/share/doc" -name ART-FORMAT.md)
 [ -n "$notes" ] && [ -f "$notes" ] || { echo "the art format notes are not installed under share/doc"; exit 1; }
 grep -qF "$notes" "$prefix/share/man/man1/artc.1" || { echo "artc.1 does not name $notes"; exit 1; }
 ! grep -q "@ART_FORMAT_NOTES@" "$prefix/share/man/man1/artc.1" || { echo "artc.1 keeps its placeholder"; exit 1; }
-[ ! -e "$prefix/bin/artpng" ] || "$prefix/bin/artpng" --version
+if [ -e "$prefix/bin/artpng" ]; then
+  "$prefix/bin/artpng" --version
+  # artpng carries the VGA ROM font: its licence notice comes with it.
+  grep -q "CC BY-SA 4.0" "$(dirname "$notes")/FONT-LICENSE.txt" || { echo "the font's licence notice is not installed"; exit 1; }
+fi
 
 # The kit programs next to artc, which finds them there: artc make with no
 # compiler on the path, from another folder, makes a program of each kit
@@ -46,4 +50,4 @@ for output in "${outputs[@]}"; do
   [ -s "$work/out/$output" ] || { echo "artc make made no $output"; exit 1; }
 done
 MANPATH="$prefix/share/man" MANWIDTH=80 man artc 2>/dev/null | grep -q "make" || { echo "man artc does not document make"; exit 1; }
-echo "installed: artc, artpng, their man pages, $notes and the kit programs ($targets)"
+echo "installed: artc, artpng, their man pages, $notes, the font's notice and the kit programs ($targets)"

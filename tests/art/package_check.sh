@@ -33,10 +33,11 @@ tarball=$(ls "$tree"/strip-viewers-*.tar.gz)
 deb=$(ls "$tree"/strip-viewers_*.deb)
 echo "built $(basename "$tarball") ($(stat -c %s "$tarball") bytes) and $(basename "$deb") ($(stat -c %s "$deb") bytes)"
 
-# What the package holds: the tools, their man pages, the format notes and
-# the kits this build makes.
+# What the package holds: the tools, their man pages, the format notes, the
+# font's licence notice and the kits this build makes.
 expected=(bin/artc bin/artpng share/man/man1/artc.1 share/man/man1/artpng.1
-          share/doc/strip_viewers/ART-FORMAT.md share/strip-viewer/kit/terminal-kit)
+          share/doc/strip_viewers/ART-FORMAT.md share/doc/strip_viewers/FONT-LICENSE.txt
+          share/strip-viewer/kit/terminal-kit)
 targets=terminal,png
 outputs=(dusk dusk.png)
 if [ -f "$build/kit/KIT.COM" ]; then

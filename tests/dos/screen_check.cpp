@@ -1,13 +1,14 @@
-// dos_screen_check <screenshot.rgb> <cells> [<reference.rgb>]
+// dos_screen_check <screenshot.rgb> <cells|-> [<reference.rgb> <hidden-phase.rgb>]
 //
 // Checks a screenshot of an 80 x 25 text screen (raw 8-bit RGB, 400 rows,
 // 640 or 720 pixels wide) against the cells that should be on it (the output
-// of dos_expected_screen): every cell shows only its attribute's foreground
-// and background colours (VGA palette), blank characters show no foreground,
-// a full block no background. With a reference picture of the same cells
-// drawn by the project's art tool, each cell must also show the same colours
-// with about the same number of foreground pixels (the fonts may differ a
-// little). The cell under a shown cursor is left out.
+// of dos_expected_screen; - for none): every cell shows only its attribute's
+// foreground and background colours (VGA palette), blank characters show no
+// foreground, a full block no background. With the project's art tool's
+// pictures of the same cells in both halves of the blink (blinking cells
+// shown, and in their background), the screenshot must be one of them pixel
+// for pixel, to the DAC's precision. The cell under a shown cursor, which
+// blinks on its own, is left out.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -39,14 +40,6 @@ bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g)
 
 constexpr int Columns = 80;
 constexpr int Rows = 25;
-// Foreground pixels of a cell may differ this much between two VGA fonts:
-// 24 pixels, or half of the larger count (DOSBox draws some glyphs smaller:
-// its 254, the small square, is 5 x 7 pixels, the console font's 7 x 9).
-bool AlikeGlyphs(int seen, int drawn) {
-    const int larger = seen > drawn ? seen : drawn;
-    const int tolerance = larger / 2 > 24 ? larger / 2 : 24;
-    return std::abs(seen - drawn) <= tolerance && (seen == 0) == (drawn == 0);
-}
 
 std::vector<std::uint8_t> ReadFile(const char* path) {
     std::ifstream file(path, std::ios::binary);
@@ -110,27 +103,49 @@ bool SamePixels(const Picture& a, const Picture& b, int row, int column) {
 
 bool Blank(std::uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
 
+// The cells of `shot` that differ from `reference` in some pixel, the
+// cursor's cell left out; the first few are named where `phase` is given.
+int CellsUnlike(const Picture& shot, const Picture& reference, int cursorRow, int cursorColumn,
+                const char* phase = nullptr) {
+    if (shot.width != reference.width) {
+        if (phase)
+            std::printf("the screenshot is %d pixels wide, the %s picture %d\n", shot.width, phase, reference.width);
+        return Rows * Columns;
+    }
+    int unlike = 0;
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            if (row == cursorRow && column == cursorColumn) continue;
+            if (SamePixels(shot, reference, row, column)) continue;
+            if (++unlike <= 5 && phase)
+                std::printf("  row %d, column %d differs from the %s picture\n", row, column, phase);
+        }
+    }
+    return unlike;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: dos_screen_check <screenshot.rgb> <cells> [<reference.rgb>]\n");
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: dos_screen_check <screenshot.rgb> <cells|-> [<reference.rgb> <hidden-phase.rgb>]\n");
         return 2;
     }
     const Picture shot = ReadPicture(argv[1]);
-    const std::vector<std::uint8_t> cells = ReadFile(argv[2]);
+    const bool haveCells = std::string(argv[2]) != "-";
+    const std::vector<std::uint8_t> cells = haveCells ? ReadFile(argv[2]) : std::vector<std::uint8_t>(4003, 0);
     if (cells.size() != 4003) {
         std::fprintf(stderr, "dos_screen_check: %s is not a screen of cells\n", argv[2]);
         return 2;
     }
-    const bool haveReference = argc == 4;
-    const Picture reference = haveReference ? ReadPicture(argv[3]) : Picture{};
     const bool cursorShown = cells[4000] != 0;
+    const int cursorRow = cursorShown ? cells[4001] : -1, cursorColumn = cursorShown ? cells[4002] : -1;
 
-    int wrong = 0, identical = 0;
-    for (int row = 0; row < Rows; ++row) {
+    int wrong = 0;
+    for (int row = 0; row < Rows && haveCells; ++row) {
         for (int column = 0; column < Columns; ++column) {
-            if (cursorShown && row == cells[4001] && column == cells[4002]) continue;
+            if (row == cursorRow && column == cursorColumn) continue;
             const std::uint8_t character = cells[2 * (row * Columns + column)];
             const std::uint8_t attribute = cells[2 * (row * Columns + column) + 1];
             const Rgb foreground = Palette[attribute & 0x0F], background = Palette[(attribute >> 4) & 0x07];
@@ -147,15 +162,6 @@ int main(int argc, char** argv) {
                 fault = "background in a full block";
             } else if (!sameColour && !Blank(character) && !blinks && seen.foreground == 0) {
                 fault = "no glyph";
-            } else if (haveReference) {
-                const CellPixels drawn = Count(reference, row, column, foreground, background);
-                if (SamePixels(shot, reference, row, column)) ++identical;
-                if (drawn.other != 0) {
-                    fault = "the reference picture shows other colours";
-                } else if (!AlikeGlyphs(seen.foreground, drawn.foreground)) {
-                    fault = "glyph unlike the reference picture's (" + std::to_string(seen.foreground) + " against " +
-                            std::to_string(drawn.foreground) + " foreground pixels)";
-                }
             }
             if (fault.empty()) continue;
             if (++wrong <= 10)
@@ -163,8 +169,21 @@ int main(int argc, char** argv) {
                             attribute, fault.c_str());
         }
     }
-    if (haveReference)
-        std::printf("%d of %d cells pixel for pixel as in the reference picture\n", identical, Rows * Columns);
-    std::printf("%d of %d cells differ\n", wrong, Rows * Columns);
+    if (haveCells) std::printf("%d of %d cells differ from the expected cells\n", wrong, Rows * Columns);
+    if (argc == 5) {
+        // Blinking cells are in one half of the blink or the other, all together.
+        const Picture visiblePhase = ReadPicture(argv[3]), hiddenPhase = ReadPicture(argv[4]);
+        const int visible = CellsUnlike(shot, visiblePhase, cursorRow, cursorColumn);
+        const int hidden = visible == 0 ? 0 : CellsUnlike(shot, hiddenPhase, cursorRow, cursorColumn);
+        if (visible == 0 || hidden == 0) {
+            std::printf("pixel for pixel the art tool's picture (%s half of the blink)\n",
+                        visible == 0 ? "the visible" : "the hidden");
+        } else {
+            CellsUnlike(shot, visiblePhase, cursorRow, cursorColumn, "visible-phase");
+            CellsUnlike(shot, hiddenPhase, cursorRow, cursorColumn, "hidden-phase");
+            std::printf("%d cells unlike the art tool's picture (%d unlike its hidden phase)\n", visible, hidden);
+            wrong += visible;
+        }
+    }
     return wrong == 0 ? 0 : 1;
 }

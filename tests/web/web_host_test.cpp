@@ -6,19 +6,19 @@
 #include <functional>
 #include <vector>
 
+#include "font/vga_font.h"
 #include "model/machine.h"
 #include "palette/vga_palette.h"
 #include "platform/pc_addresses.h"
 #include "platform/pc_services.h"
 #include "programs/strip280/strip280.h"
 #include "web/host/screen_painter.h"
-#include "web/host/vga_font.h"
 #include "web/host/web_host.h"
 
 // A fixture font: character 00h has the scan lines 10100101b, every other
 // character is blank.
-const std::uint8_t VgaFont[256 * 16] = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5,
-                                        0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5};
+const std::uint8_t font::Vga8x16[256][font::GlyphLines] = {
+    {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5}};
 
 namespace {
 

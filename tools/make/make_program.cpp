@@ -285,7 +285,7 @@ std::string ReadKit(MakeTarget target, const std::string& kitFile, const std::st
 std::string StripPicture(const CellGrid& strip, bool iceColours, const std::string& where) {
     PictureOptions options;  // eight dots, no stretch, as artpng --letter-spacing 8 --no-aspect
     options.iceColours = iceColours;
-    return EncodePng(DrawCells(strip, LoadCp437Font(DefaultConsoleFonts()), options, where));
+    return EncodePng(DrawCells(strip, VgaRomFont(), options, where));
 }
 #endif
 

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "font/vga_font.h"
 #include "tools/common/art_error.h"
 #include "tools/common/file_io.h"
 
@@ -55,12 +56,18 @@ Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles) {
     return Cp437FontFromPsf(fonts);
 }
 
-const std::vector<std::string>& DefaultConsoleFonts() {
-    static const std::vector<std::string> fonts = {
-        "/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
-        "/usr/share/consolefonts/Lat15-VGA16.psf.gz",
-    };
-    return fonts;
+const Cp437Font& VgaRomFont() {
+    static const Cp437Font rom = [] {
+        Cp437Font font;
+        for (int byte = 0; byte < 256; ++byte) {
+            for (int line = 0; line < GlyphHeight; ++line) {
+                font.glyphs[byte][line] = font::Vga8x16[byte][line];
+                font.nineDotGlyphs[byte][line] = font::Vga9x16[byte][line];
+            }
+        }
+        return font;
+    }();
+    return rom;
 }
 
 }  // namespace art

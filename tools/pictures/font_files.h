@@ -1,4 +1,5 @@
-// The console fonts the pictures are drawn with, read from their files.
+// The fonts the pictures are drawn with: the VGA ROM font built in, or
+// console fonts read from their files.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ namespace art {
 // before reading), and as Cp437FontFromPsf does.
 Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles);
 
-// The VGA fonts of Debian's console-setup-linux, the pictures' default.
-const std::vector<std::string>& DefaultConsoleFonts();
+// The IBM VGA ROM font (font/vga_font.h), 8 x 16 and its own 9 x 16 forms:
+// the pictures' default.
+const Cp437Font& VgaRomFont();
 
 }  // namespace art

@@ -107,6 +107,19 @@ char32_t NearForm(char32_t codePoint) {
 
 }  // namespace
 
+NineDotGlyph VgaNineDotForm(std::uint8_t character, const Glyph& glyph) {
+    const bool repeated = character >= 0xC0 && character <= 0xDF;
+    NineDotGlyph nine{};
+    for (int line = 0; line < GlyphHeight; ++line)
+        nine[line] = static_cast<std::uint16_t>(glyph[line] << 1 | (repeated ? glyph[line] & 1 : 0));
+    return nine;
+}
+
+void SetVgaNineDotForms(Cp437Font& font) {
+    for (int byte = 0; byte < 256; ++byte)
+        font.nineDotGlyphs[byte] = VgaNineDotForm(static_cast<std::uint8_t>(byte), font.glyphs[byte]);
+}
+
 Cp437Font Cp437FontFromPsf(const std::vector<PsfBytes>& fontFiles) {
     std::vector<ConsoleFont> fonts;
     for (const PsfBytes& file : fontFiles) fonts.push_back(ParseConsoleFont(file.name, file.bytes));
@@ -126,6 +139,7 @@ Cp437Font Cp437FontFromPsf(const std::vector<PsfBytes>& fontFiles) {
     // 00h, 20h and FFh stay blank.
     if (!missing.empty())
         throw ArtError(fontFiles.empty() ? "font" : fontFiles.front().name, "no glyph for characters" + missing);
+    SetVgaNineDotForms(result);
     return result;
 }
 

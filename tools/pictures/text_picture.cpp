@@ -7,8 +7,6 @@ namespace art {
 
 namespace {
 
-bool RepeatsEighthDot(std::uint8_t character) { return character >= 0xC0 && character <= 0xDF; }
-
 // Picture lines for `lines` screen lines, and the screen line behind each
 // picture line, with aspect correction: 400 lines become 540 (nine dots,
 // 720 wide) or 480 (eight dots, 640 wide), the 4:3 of the monitor.
@@ -53,10 +51,13 @@ IndexedImage DrawCells(const CellGrid& cells, const Cp437Font& font, const Pictu
                 const Cell cell = cells.At(row, column);
                 const std::uint8_t foreground = cell.attribute & 15;
                 const std::uint8_t background = (cell.attribute >> 4) & (options.iceColours ? 15 : 7);
-                const std::uint8_t bits = font.glyphs[cell.character][scan];
+                const bool hidden = options.blinkHidden && !options.iceColours && (cell.attribute & 0x80) != 0;
+                const unsigned bits = hidden             ? 0u
+                                      : options.nineDots ? font.nineDotGlyphs[cell.character][scan]
+                                                         : font.glyphs[cell.character][scan];
                 std::uint8_t* out = &line[static_cast<std::size_t>(column) * dots];
-                for (int bit = 0; bit < GlyphWidth; ++bit) out[bit] = (bits >> (7 - bit)) & 1 ? foreground : background;
-                if (options.nineDots) out[8] = RepeatsEighthDot(cell.character) && (bits & 1) ? foreground : background;
+                for (int bit = 0; bit < dots; ++bit)
+                    out[bit] = (bits >> (dots - 1 - bit)) & 1 ? foreground : background;
             }
             drawnLine = screenLine;
         }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "font/vga_font.h"
 #include "palette/vga_palette.h"
 #include "platform/pc_addresses.h"
-#include "web/host/vga_font.h"
 
 namespace web {
 
@@ -80,7 +80,7 @@ void ScreenPainter::DrawCell(int row, int column, const Drawn& wanted) {
     // Bit 7 is blink, and the background has 8 colours, unless the
     // adapter's blink is off.
     const std::uint32_t background = Rgba(palette::Vga[(attribute >> 4) & (wanted.brightBackground ? 0x0F : 0x07)]);
-    const std::uint8_t* glyph = &VgaFont[character * CellHeight];
+    const std::uint8_t* glyph = font::Vga8x16[character];
     for (int line = 0; line < CellHeight; ++line) {
         std::uint8_t bits = wanted.blinkOn ? glyph[line] : 0;
         if (line >= wanted.cursorFirst && line <= wanted.cursorLast) bits = 0xFF;
