@@ -397,10 +397,18 @@ describe("keys", () => {
       page.on("pageerror", (error) => errors.push(error.message));
       await page.route("**/strip280.html", async (route) => {
         const response = await route.fetch();
+        // The program may not start before the keys are in: on a loaded
+        // machine the compile can finish while the page is still parsed.
+        const gate = `<script>{ const opened = new Promise((open) => { window.openGate = open; });
+          for (const name of ["instantiate", "compile", "instantiateStreaming", "compileStreaming"]) {
+            const call = WebAssembly[name];
+            if (call) WebAssembly[name] = (...args) => opened.then(() => call.apply(WebAssembly, args));
+          } }</script>`;
         const early = `<script>for (const key of ${JSON.stringify(keys)}) document.getElementById("screen").dispatchEvent(
             new KeyboardEvent("keydown", { key, code: key, bubbles: true, cancelable: true }));
-          window.keysBeforeStart = window.stripPage.waits;</script>`;
-        await route.fulfill({ response, body: (await response.text()).replace("</body>", `${early}</body>`) });
+          window.keysBeforeStart = window.stripPage.waits; window.openGate();</script>`;
+        const body = (await response.text()).replace("<head>", `<head>${gate}`).replace("</body>", `${early}</body>`);
+        await route.fulfill({ response, body });
       });
       await page.goto(`${server.url}strip280.html`);
       await page.waitForFunction(() => window.stripPage.waits > 0 || window.stripPage.exitStatus !== null);
