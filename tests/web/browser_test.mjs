@@ -852,6 +852,11 @@ describe("blocked scripts", () => {
         .catch(() => {});
       await page.waitForTimeout(200);
       assert.match(await page.textContent("#status"), status, what);
+      // A program that could not start leaves no button that would do nothing.
+      if (what === "WebAssembly refused") {
+        assert.deepEqual(await keyButtonsOn(page), { "key-left": false, "key-right": false, "key-esc": false, break: false });
+        assert.equal(await page.isVisible("#restart"), false);
+      }
       if (what === "the README's policy") {
         await press(page, "ArrowRight", 3);
         await page.waitForFunction((want) => window.stripPage.screenText === want, viewText("strip280", 3));

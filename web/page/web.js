@@ -443,7 +443,7 @@
 
   function layout() {
     document.documentElement.classList.toggle("embed", embedded());
-    $("touch-hint").hidden = !coarse.matches;
+    $("touch-hint").hidden = !coarse.matches || problem !== null;
     fit();
     showStatus();
   }
@@ -506,9 +506,13 @@
     for (const [key, code, modifiers] of pending.splice(0)) sendKey(key, code, modifiers);
   }
 
+  // A program that could not start takes no keys: no key buttons, no hint.
   function fail(error) {
     problem = `${name} could not start: ${startProblem(error)}`;
     pending.length = 0;
+    enableKeyButtons(false);
+    restartButton.hidden = true;
+    $("touch-hint").hidden = true;
     showStatus();
   }
 
