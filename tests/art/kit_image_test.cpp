@@ -136,4 +136,64 @@ TEST(KitBlock, PageDataIsReplacedWholeWithWordsEscaped) {
     EXPECT_THROW(art::ReplacePageData("<html>no block</html>", other, "page.html"), art::ArtError);
 }
 
+// The head's words and the heading: the SAUCE facts there are, the date only
+// where it is one, everything escaped; a page without marked words keeps its head.
+TEST(KitBlock, PageWordsCarryTheSauceFactsEscaped) {
+    struct Case {
+        const char* what;
+        art::ArtInfo info;
+        const char* description;
+        const char* facts;  // the heading's line, or null for none
+    };
+    const Case cases[] = {
+        {"no facts", {}, "strip280: the credit.", nullptr},
+        {"all", {"Dusk", "QuiNDAX", "NiGHTSHiFT", "20240229"},
+         "strip280: the credit. Title: Dusk. Author: QuiNDAX. Group: NiGHTSHiFT. Date: 29 February 2024.",
+         "<p id=\"program-facts\">NiGHTSHiFT, <time datetime=\"2024-02-29\">29 February 2024</time></p>"},
+        {"group only, blanks around", {"", "", "  G  ", ""}, "strip280: the credit. Group: G.",
+         "<p id=\"program-facts\">G</p>"},
+        {"date only", {"", "", "", "19960314"}, "strip280: the credit. Date: 14 March 1996.",
+         "<p id=\"program-facts\"><time datetime=\"1996-03-14\">14 March 1996"},
+        {"no such day", {"", "", "", "20230229"}, "strip280: the credit.", nullptr},
+        {"no such month", {"", "", "", "19961301"}, "strip280: the credit.", nullptr},
+        {"not digits", {"", "", "", "1996-3-1"}, "strip280: the credit.", nullptr},
+        {"markup", {"</title><script>", "\"q\" & 'a'", "<!--", ""},
+         "strip280: the credit. Title: &lt;/title&gt;&lt;script&gt;. Author: &quot;q&quot; &amp; &#39;a&#39;. "
+         "Group: &lt;!--.",
+         "<p id=\"program-facts\">&lt;!--</p>"},
+    };
+    KitProgram program = Strip280Program();
+    program.credit = "the credit";
+    const KitCapacity capacity{99, 7920};
+    KitProgram kit;
+    kit.name = "kit";
+    const std::string kitPage = "<head>\n" + art::PageWordsBlock(kit) + "\n</head><body>" +
+                                art::PageDataBlock(Strip280Program(), capacity) + "</body>";
+    for (const Case& c : cases) {
+        const std::string page = art::ReplacePageData(kitPage, program, "page.html", c.info);
+        const std::string words = std::string(art::PageWordsBegin) + "\n<title>strip280: the credit</title>\n" +
+                                  "<meta name=\"description\" content=\"" + c.description + "\">\n" +
+                                  "<meta property=\"og:title\" content=\"strip280: the credit\">\n" +
+                                  "<meta property=\"og:description\" content=\"" + c.description + "\">\n" +
+                                  "<meta property=\"og:type\" content=\"website\">\n" + art::PageWordsEnd;
+        EXPECT_EQ(page.substr(0, words.size() + 7), "<head>\n" + words) << c.what;
+        EXPECT_EQ(page.find("<script>"), std::string::npos) << c.what;
+        const std::size_t facts = page.find("<p id=\"program-facts\">");
+        if (c.facts == nullptr) {
+            EXPECT_EQ(facts, std::string::npos) << c.what;
+        } else {
+            EXPECT_NE(page.find(c.facts), std::string::npos) << c.what;
+        }
+    }
+    // The title is the name alone where the credit line is empty or the name.
+    for (const char* credit : {"", "strip280"}) {
+        program.credit = credit;
+        EXPECT_NE(art::ReplacePageData(kitPage, program, "page.html").find("<title>strip280</title>"), std::string::npos);
+    }
+    // A page without marked words keeps its head; one with a broken mark is refused.
+    const std::string bare = "<head><title>mine</title></head>" + art::PageDataBlock(Strip280Program(), capacity);
+    EXPECT_EQ(art::ReplacePageData(bare, program, "page.html").find("<head><title>mine</title></head>"), 0u);
+    EXPECT_THROW(art::ReplacePageData(std::string(art::PageWordsBegin) + bare, program, "page.html"), art::ArtError);
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 // The browser build in headless Chromium, served by a plain static server on
 // 127.0.0.1 and opened from disk: each program's screen pixel for pixel
 // against the picture tool's view of the same offset, keys, bursts, the two
-// ways out, restart, scrolling, scaling; phones and tablets (sizes, swipes,
-// the key buttons), embedding, focus, the page's words and screen text, and
-// the one-file page with another program's data.
+// ways out, restart, scrolling, scaling; phones and tablets (sizes, swipes
+// slow and fast, the key buttons), held buttons' repeats, swipes in frames
+// with no room, blocked scripts, embedding, focus, the page's words (the
+// file's own, read without its script) and screen text, and the one-file
+// page with another program's data.
 //
 //   node tests/web/browser_test.mjs <site folder> <artpng> <source folder>
 import { after, before, describe, test } from "node:test";
@@ -78,8 +80,13 @@ async function press(page, key, count = 1) {
   }
 }
 
-async function assertShowsView(page, program, offset, skip) {
-  assert.equal(await differingPixels(page, viewPicture(program, offset), skip), 0, `${program} at view offset ${offset}`);
+// Which key buttons can be pressed, by id.
+function keyButtonsOn(page) {
+  return page.$$eval("#keys button:not(#restart)", (buttons) => Object.fromEntries(buttons.map((b) => [b.id, !b.disabled])));
+}
+
+async function assertShowsView(page, program, offset, skip, what = "") {
+  assert.equal(await differingPixels(page, viewPicture(program, offset), skip), 0, `${program} at view offset ${offset} ${what}`);
 }
 
 // The RGB of the canvas pixel at x, y.
@@ -142,6 +149,7 @@ for (const [program, { panStep, maxOffset }] of Object.entries(Programs)) {
       assert.equal(await page.evaluate(() => window.stripPage.exitStatus), 0);
       assert.match(await page.textContent("#status"), /exit status 0/);
       assert.equal(await page.isVisible("#restart"), true);
+      assert.deepEqual(await keyButtonsOn(page), { "key-left": false, "key-right": false, "key-esc": false, break: false });
       // The credit line in dark grey on black from the top-left corner; the
       // rest of the screen is blank.
       const firstRow = await page.evaluate(() => {
@@ -193,6 +201,7 @@ for (const [program, { panStep, maxOffset }] of Object.entries(Programs)) {
       await page.waitForFunction((b) => window.stripPage.waits > b, waits);
       assert.equal(await page.evaluate(() => window.stripPage.running), true);
       assert.equal(await page.isVisible("#restart"), false);
+      assert.deepEqual(await keyButtonsOn(page), { "key-left": true, "key-right": true, "key-esc": true, break: true });
       await assertShowsView(page, program, 0);
       await press(page, "ArrowRight");
       await assertShowsView(page, program, panStep);
@@ -366,6 +375,32 @@ describe("the page's words", () => {
     // The kit page travels alone: no link back.
     const kitPage = readFileSync(join(site, "..", "kit", "page.html"), "utf8");
     assert.equal(kitPage.includes("index.html"), false);
+  });
+
+  test("the title, description and link-preview properties are in the file, read without running its script", async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`${server.url}index.html`);
+    for (const program of Object.keys(Programs)) {
+      const words = await page.evaluate(async (file) => {
+        const text = await (await fetch(file)).text();
+        const parsed = new DOMParser().parseFromString(text, "text/html");
+        const meta = (key) => parsed.querySelector(`meta[name="${key}"], meta[property="${key}"]`)?.getAttribute("content");
+        return {
+          title: parsed.title, description: meta("description"),
+          og: [meta("og:title"), meta("og:description"), meta("og:type")],
+          heading: parsed.querySelector("h1").textContent,
+          facts: parsed.getElementById("program-facts").textContent,
+          date: parsed.querySelector("#program-facts time").getAttribute("datetime"),
+        };
+      }, `${program}.html`);
+      const title = `${program}: THiZ VaNTiLORE WUZ CoDED BY QuiNDAX - ANSi BY QuiNDAX`;
+      const description = `${title}. Title: ${program}. Author: QuiNDAX. Group: NiGHTSHiFT. Date: 18 December 2026.`;
+      assert.deepEqual(words, {
+        title, description, og: [title, description, "website"],
+        heading: program, facts: "NiGHTSHiFT, 18 December 2026", date: "2026-12-18",
+      });
+    }
+    await page.close();
   });
 
   test("the page holds the screen's text, equal to the screen's characters, after the keys stop", async () => {
@@ -545,6 +580,13 @@ async function touch(page) {
   };
 }
 
+// Waits (a few seconds at most) until the screen's text is that of the view
+// at the offset and the program waits with nothing left to hand it.
+async function settles(page, program, offset) {
+  await page.waitForFunction((want) => window.stripPage.screenText === want && window.stripPage.idle !== false,
+    viewText(program, offset), { timeout: 3000 }).catch(() => {});
+}
+
 async function waitForNextPoll(page, waits) {
   await page.waitForFunction((before) => window.stripPage.waits > before || !window.stripPage.running, waits);
 }
@@ -588,7 +630,7 @@ describe("phones and tablets", () => {
           assert.match(layout.hint, /Swipe/);
 
           // A swipe to the left pans right, a step for each 1/40 of the
-          // screen's width; one step between two polls at a time.
+          // screen's width.
           const finger = await touch(page);
           const step = screen.width / 40;
           const y = screen.top + screen.height / 2;
@@ -601,23 +643,22 @@ describe("phones and tablets", () => {
             await waitForNextPoll(page, waits);
           }
           await assertShowsView(page, program, 3 * panStep);
-          // Five steps in one move: one pan.
-          let waits = await page.evaluate(() => window.stripPage.waits);
+          // Five steps in one move: five pans, one a poll.
           x -= step * 5.01;
           await finger.move(x, y);
-          await waitForNextPoll(page, waits);
-          await assertShowsView(page, program, 4 * panStep);
+          await settles(page, program, 8 * panStep);
+          await assertShowsView(page, program, 8 * panStep);
           // And back to the right: the Left key.
-          waits = await page.evaluate(() => window.stripPage.waits);
+          let waits = await page.evaluate(() => window.stripPage.waits);
           x += step * 1.2;  // past the fraction of a step left over
           await finger.move(x, y);
           await waitForNextPoll(page, waits);
           await finger.end();
           await finger.detach();
-          await assertShowsView(page, program, 3 * panStep);
+          await assertShowsView(page, program, 7 * panStep);
 
           // The buttons: Right and Left one tap each, Right held.
-          for (const [id, offset] of [["#key-right", 4 * panStep], ["#key-left", 3 * panStep]]) {
+          for (const [id, offset] of [["#key-right", 8 * panStep], ["#key-left", 7 * panStep]]) {
             waits = await page.evaluate(() => window.stripPage.waits);
             await page.tap(id);
             await waitForNextPoll(page, waits);
@@ -633,7 +674,7 @@ describe("phones and tablets", () => {
           await page.waitForTimeout(150);
           const repeated = (await page.evaluate(() => window.stripPage.touchKeys)) - keysBefore;
           assert.ok(repeated >= 4 && repeated <= 8, `${repeated} keys from a held button`);
-          await assertShowsView(page, program, Math.min(maxOffset, (3 + repeated) * panStep));
+          await assertShowsView(page, program, Math.min(maxOffset, (7 + repeated) * panStep));
           // Esc leaves.
           await page.tap("#key-esc");
           await page.waitForFunction(() => window.stripPage.exitStatus !== null);
@@ -655,6 +696,48 @@ describe("phones and tablets", () => {
     });
   }
 
+  test("a fast swipe pans as far as the finger moved: half the screen's width in 4, 10 and 20 moves", async () => {
+    const device = await launchChromium({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    try {
+      const page = await openProgram("strip240", { context: device.context });
+      const screen = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
+      const y = screen.top + screen.height / 2;
+      for (const moves of [4, 10, 20]) {
+        // Leftwards then back, each way 20.2 steps, the moves sent without
+        // waiting for the program in between.
+        for (const [from, direction, offset] of [[0.9, -1, 40], [0.1, 1, 0]]) {
+          const finger = await touch(page);
+          const keysBefore = await page.evaluate(() => window.stripPage.touchKeys);
+          let x = screen.left + screen.width * from;
+          await finger.start(x, y);
+          const sent = [];
+          for (let i = 0; i < moves; ++i) {
+            x += (direction * screen.width * 0.505) / moves;
+            sent.push(finger.move(x, y));
+          }
+          await Promise.all(sent);
+          await finger.end();
+          await finger.detach();
+          await settles(page, "strip240", offset);
+          assert.equal((await page.evaluate(() => window.stripPage.touchKeys)) - keysBefore, 20, `${moves} moves`);
+          await assertShowsView(page, "strip240", offset, [], `${moves} moves`);
+        }
+      }
+      // Typed keys arriving together still count once.
+      await page.evaluate(() => {
+        const canvas = document.getElementById("screen");
+        for (let i = 0; i < 5; ++i) {
+          canvas.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", code: "ArrowRight", bubbles: true, cancelable: true }));
+        }
+      });
+      await settles(page, "strip240", 2);
+      await assertShowsView(page, "strip240", 2);
+      await page.close();
+    } finally {
+      await device.close();
+    }
+  });
+
   test("on a touch device the screen without the keys says tap", async () => {
     const device = await launchChromium({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     const page = await openProgram("strip280", { context: device.context });
@@ -665,6 +748,158 @@ describe("phones and tablets", () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
     await page.close();
     await device.close();
+  });
+});
+
+describe("held buttons", () => {
+  // Ways a hold ends without the button being let go.
+  const Endings = [
+    ["the window loses the focus", (page) => page.evaluate(() => window.dispatchEvent(new Event("blur")))],
+    ["the screen loses the keys", (page) => page.evaluate(() => document.getElementById("screen").blur())],
+    ["the page is hidden", (page) => page.evaluate(() => {
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    })],
+    ["the pointer leaves the button", async (page) => {
+      const screen = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
+      await page.mouse.move(screen.x + screen.width / 2, screen.y + screen.height / 2, { steps: 4 });
+    }],
+  ];
+  test("a held Right stops repeating when the window loses the focus, the screen the keys, the page is hidden or the pointer leaves", async () => {
+    const stopped = {};
+    for (const [way, end] of Endings) {
+      const page = await openProgram("strip280");
+      const right = await page.evaluate(() => document.getElementById("key-right").getBoundingClientRect().toJSON());
+      await page.mouse.move(right.x + right.width / 2, right.y + right.height / 2);
+      await page.mouse.down();
+      await page.waitForFunction(() => window.stripPage.touchKeys >= 3);  // repeating
+      await end(page);
+      const keys = await page.evaluate(() => window.stripPage.touchKeys);
+      await page.waitForTimeout(450);
+      stopped[way] = (await page.evaluate(() => window.stripPage.touchKeys)) === keys;
+      await page.mouse.up();
+      await page.close();
+    }
+    assert.deepEqual(stopped, Object.fromEntries(Endings.map(([way]) => [way, true])));
+  });
+});
+
+// Resolves to what the promise gives, or to "no answer" after the time.
+function withinMs(promise, ms) {
+  return Promise.race([promise, new Promise((done) => setTimeout(() => done("no answer"), ms))]);
+}
+
+describe("a screen with no room", () => {
+  test("a swipe in a frame made 0 (embedded) and 24 pixels wide midway leaves the page answering, the screen never 0 pixels", { timeout: 60000 }, async () => {
+    const folder = mkdtempSync(join(tmpdir(), "strip-narrow-"));
+    try {
+      copyFileSync(join(site, "strip280.html"), join(folder, "strip280.html"));
+      for (const [hash, width] of [["#embed", 0], ["", 24]]) {
+        writeFileSync(join(folder, "host.html"), `<!doctype html><meta charset="utf-8"><body style="margin:0">
+          <iframe src="strip280.html${hash}" style="width: 700px; height: 600px; border: 0"></iframe></body>`);
+        const served = await serveFolder(folder);
+        const page = await browser.context.newPage();
+        await page.goto(`${served.url}host.html`);
+        const frame = page.frames().find((f) => f.url().includes("strip280.html"));
+        await frame.waitForFunction(() => window.stripPage?.waits > 0);
+        const screen = await frame.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
+        // A pen's stroke, a pointer that swipes as a finger does.
+        const session = await page.context().newCDPSession(page);
+        const pen = (type, x) => session.send("Input.dispatchMouseEvent",
+          { type, x, y: screen.y + screen.height / 2, button: "left", buttons: type === "mouseReleased" ? 0 : 1, clickCount: 1, pointerType: "pen" });
+        const x = screen.x + screen.width * 0.8;
+        await pen("mousePressed", x);
+        await pen("mouseMoved", x - 40);
+        await page.evaluate((w) => { document.querySelector("iframe").style.width = `${w}px`; }, width);
+        await frame.waitForFunction((w) => document.documentElement.clientWidth === w, width);
+        await frame.evaluate(() => new Promise((done) => setTimeout(done, 100)));
+        const answer = await withinMs((async () => {
+          await pen("mouseMoved", x - 300);
+          await pen("mouseReleased", x - 300);
+          return frame.evaluate(() => {
+            const box = document.getElementById("screen").getBoundingClientRect();
+            return { width: box.width, height: box.height, running: window.stripPage.running };
+          });
+        })(), 5000);
+        assert.notEqual(answer, "no answer", `${width} pixels wide`);
+        assert.ok(answer.width > 0 && answer.height > 0 && answer.running, `${width} pixels wide: ${JSON.stringify(answer)}`);
+        await session.detach();
+        await page.close();
+        await served.close();
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+});
+
+describe("blocked scripts", () => {
+  const readmePolicy = readFileSync(join(sourceFolder, "README.md"), "utf8").match(/^ *Content-Security-Policy: (.+)$/m)?.[1];
+  const Policies = [
+    ["inline scripts refused", "default-src 'self'", /^This page needs scripts and WebAssembly to run its program; while this line stays, they are blocked here\.$/],
+    ["WebAssembly refused", "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'",
+      /^strip280 could not start: this page needs scripts and WebAssembly, and the site's Content-Security-Policy refuses WebAssembly \(its script-src must allow 'wasm-unsafe-eval'\)$/],
+    ["the README's policy", readmePolicy, /^strip280 is running\.$/],
+  ];
+  test("under a site's Content-Security-Policy the page says what it needs, and runs under the README's", async () => {
+    assert.ok(readmePolicy, "the README gives the policy");
+    for (const [what, policy, status] of Policies) {
+      const served = await serveFolder(site, { headers: { "Content-Security-Policy": policy } });
+      const page = await browser.context.newPage();
+      await page.goto(`${served.url}strip280.html`);
+      await page.waitForFunction(() => !/^Loading/.test(document.getElementById("status").textContent), null, { timeout: 3000 })
+        .catch(() => {});
+      await page.waitForTimeout(200);
+      assert.match(await page.textContent("#status"), status, what);
+      // A program that could not start leaves no button that would do nothing.
+      if (what === "WebAssembly refused") {
+        assert.deepEqual(await keyButtonsOn(page), { "key-left": false, "key-right": false, "key-esc": false, break: false });
+        assert.equal(await page.isVisible("#restart"), false);
+      }
+      if (what === "the README's policy") {
+        await press(page, "ArrowRight", 3);
+        await page.waitForFunction((want) => window.stripPage.screenText === want, viewText("strip280", 3));
+        await page.goto(served.url);
+        assert.deepEqual(await page.$$eval("img", (images) => images.map((image) => image.complete && image.naturalWidth)), [640, 640]);
+      }
+      await page.close();
+      await served.close();
+    }
+  });
+
+  test("in a sandbox=\"\" frame and with JavaScript off the page says it needs scripts", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "strip-sandbox-"));
+    try {
+      copyFileSync(join(site, "strip280.html"), join(folder, "strip280.html"));
+      writeFileSync(join(folder, "host.html"),
+        `<!doctype html><meta charset="utf-8"><iframe sandbox="" src="strip280.html" style="width: 800px; height: 700px"></iframe>`);
+      const served = await serveFolder(folder);
+      const Ways = [
+        ["in a sandbox=\"\" frame", async (page) => {
+          await page.goto(`${served.url}host.html`);
+          return page.frames().find((f) => f.url().includes("strip280.html"));
+        }],
+        ["with JavaScript off", async (page) => {
+          const session = await page.context().newCDPSession(page);
+          await session.send("Emulation.setScriptExecutionDisabled", { value: true });
+          await page.goto(`${served.url}strip280.html`);
+          return page.mainFrame();
+        }],
+      ];
+      for (const [way, open] of Ways) {
+        const page = await browser.context.newPage();
+        const frame = await open(page);
+        assert.equal(await frame.isVisible(".blocked"), true, way);
+        assert.equal(await frame.textContent(".blocked"), "Scripts are off: this page needs scripts and WebAssembly to run its program.");
+        // Nor the screen nor the buttons, which need the script.
+        assert.deepEqual(await Promise.all(["#status", "#screen", "#key-right"].map((id) => frame.isVisible(id))), [false, false, false], way);
+        await page.close();
+      }
+      await served.close();
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 });
 

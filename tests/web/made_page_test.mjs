@@ -2,7 +2,8 @@
 // file:// in headless Chromium: each screen pixel for pixel against the
 // picture tool's view of the same art at the same offset: strip240's strip
 // list, strip280's art exported and made again (its column 279 at offset
-// 200), and iCE art with bright backgrounds.
+// 200), and iCE art with bright backgrounds; the page's words from SAUCE,
+// read without running its script; no pan controls for art that cannot pan.
 //
 //   node tests/web/made_page_test.mjs <kit page.html> <artc> <artpng> <source folder>
 import { after, before, describe, test } from "node:test";
@@ -14,6 +15,7 @@ import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
 import { differingPixels, launchChromium } from "./browser.mjs";
+import { serveFolder } from "./static_server.mjs";
 
 const [kitPage, artc, artpng, sourceFolder] = process.argv.slice(2).map((path) => resolve(path));
 if (!kitPage || !artc || !artpng || !sourceFolder) {
@@ -39,24 +41,29 @@ function picture(args) {
   return readFileSync(out).toString("base64");
 }
 
-// An 80 x 25 .BIN with iCE colours: bit 7 on every fifth cell.
-function iceBin() {
-  const cells = Buffer.alloc(4000);
-  for (let i = 0; i < 2000; ++i) {
+// A .BIN of 25 rows with iCE colours (bit 7 on every fifth cell) and the
+// SAUCE fields given (latin1 bytes, blank where not given).
+function iceBin({ file = "ice.bin", width = 80, title = "", author = "", group = "", date = "" } = {}) {
+  const cells = Buffer.alloc(width * 50);
+  for (let i = 0; i < width * 25; ++i) {
     cells[2 * i] = 0x41 + (i % 26);
     cells[2 * i + 1] = (i * 7) % 0x80 | (i % 5 === 0 ? 0x80 : 0);
   }
   const sauce = Buffer.alloc(128, 0x20);
   sauce.write("SAUCE00", 0, "latin1");
-  sauce.writeUInt32LE(4000, 90);
-  sauce[94] = 5;     // BinaryText
-  sauce[95] = 40;    // 80 columns
+  sauce.write(title, 7, "latin1");
+  sauce.write(author, 42, "latin1");
+  sauce.write(group, 62, "latin1");
+  sauce.write(date, 82, "latin1");
+  sauce.writeUInt32LE(cells.length, 90);
+  sauce[94] = 5;          // BinaryText
+  sauce[95] = width / 2;  // the width in pairs of columns
   sauce.fill(0, 96, 105);
-  sauce[105] = 0x03; // iCE colours, eight-dot letters
+  sauce[105] = 0x03;      // iCE colours, eight-dot letters
   sauce.fill(0, 106);
-  const file = join(work, "ice.bin");
-  writeFileSync(file, Buffer.concat([cells, Buffer.from([0x1a]), sauce]));
-  return file;
+  const path = join(work, file);
+  writeFileSync(path, Buffer.concat([cells, Buffer.from([0x1a]), sauce]));
+  return path;
 }
 
 let browser;
@@ -108,6 +115,66 @@ describe("made pages", () => {
     await press(page, "ArrowRight", 200);
     assert.equal(await differingPixels(page, picture(["view", strip280, "200"])), 0, "offset 200");
     await page.close();
+  });
+
+  test("the title, description, link-preview properties and heading are in the file, read without running its script", async () => {
+    const Cases = [
+      // SAUCE fields that would end the title or an attribute if written raw.
+      [iceBin({ file: "words.bin", title: `</title><b>"Dusk" & 'co'`, author: "Q<i>", group: "<!--NiGHT-->", date: "19960314" }),
+        "words", {
+          title: `words: </title><b>"Dusk" & 'co' BY Q<i>`,
+          description: `words: </title><b>"Dusk" & 'co' BY Q<i>. Title: </title><b>"Dusk" & 'co'. Author: Q<i>. ` +
+            "Group: <!--NiGHT-->. Date: 14 March 1996.",
+          facts: "<!--NiGHT-->, 14 March 1996",
+        }],
+      // No SAUCE facts, and a date that is none.
+      [iceBin({ file: "plain.bin", date: "19961399" }), "plain", { title: "plain", description: "plain.", facts: null }],
+    ];
+    const served = await serveFolder(work);
+    const page = await browser.context.newPage();
+    try {
+      await page.goto(`${served.url}kit/page.html`);
+      for (const [art, name, want] of Cases) {
+        make(art, name);
+        const words = await page.evaluate(async (file) => {
+          const parsed = new DOMParser().parseFromString(await (await fetch(file)).text(), "text/html");
+          const meta = (key) => parsed.querySelector(`meta[name="${key}"], meta[property="${key}"]`)?.getAttribute("content");
+          return {
+            title: parsed.title, description: meta("description"), og: [meta("og:title"), meta("og:description"), meta("og:type")],
+            facts: parsed.getElementById("program-facts")?.textContent ?? null,
+            elements: [...parsed.querySelectorAll("b, i")].length,
+          };
+        }, `/${name}.html`);
+        assert.deepEqual(words, { ...want, og: [want.title, want.description, "website"], elements: 0 }, name);
+      }
+    } finally {
+      await page.close();
+      await served.close();
+    }
+  });
+
+  test("art that cannot pan shows no Left and Right buttons and no swipe hint; wider art shows them", async () => {
+    const phone = await launchChromium({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    try {
+      for (const [width, pans] of [[80, false], [160, true]]) {
+        const name = `wide${width}`;
+        const page = await phone.context.newPage();
+        await page.goto(make(iceBin({ file: `${name}.bin`, width }), name));
+        await page.waitForFunction(() => window.stripPage?.waits > 0, null, { timeout: 15000 });
+        const shown = await page.evaluate(() => ({
+          buttons: [...document.querySelectorAll("#keys button")].filter((b) => b.getClientRects().length > 0).map((b) => b.id),
+          hint: document.getElementById("touch-hint").innerText,
+          description: document.getElementById("screen-description").innerText,
+        }));
+        assert.deepEqual(shown.buttons, pans ? ["key-left", "key-right", "key-esc", "break"] : ["key-esc", "break"], name);
+        assert.equal(/Swipe/.test(shown.hint), pans, shown.hint);
+        assert.equal(/pan the picture/.test(shown.description), pans, shown.description);
+        assert.match(shown.hint, /Esc leaves/);
+        await page.close();
+      }
+    } finally {
+      await phone.close();
+    }
   });
 
   test("iCE art shows its bright backgrounds", async () => {

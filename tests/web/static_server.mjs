@@ -1,6 +1,7 @@
 // A plain static file server on 127.0.0.1 for the browser tests and the
-// benchmark: files of one folder with their content types, nothing else (no
-// special headers). Counts the bytes it sends.
+// benchmark: files of one folder with their content types, and only the
+// headers a test asks for (a Content-Security-Policy, say). Counts the bytes
+// it sends.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize, sep } from "node:path";
@@ -16,8 +17,9 @@ const Types = {
 };
 
 // Serves root on a free port; resolves to { url, sent(), close() }.
-// wasmType overrides the .wasm content type, as servers that do not know it send.
-export function serveFolder(root, { wasmType } = {}) {
+// wasmType overrides the .wasm content type, as servers that do not know it
+// send; headers are sent with every file.
+export function serveFolder(root, { wasmType, headers = {} } = {}) {
   let bytesSent = 0;
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
@@ -29,7 +31,7 @@ export function serveFolder(root, { wasmType } = {}) {
     try {
       const body = await readFile(file);
       const type = extname(file) === ".wasm" && wasmType ? wasmType : Types[extname(file)] ?? "application/octet-stream";
-      response.writeHead(200, { "Content-Type": type, "Content-Length": body.length });
+      response.writeHead(200, { ...headers, "Content-Type": type, "Content-Length": body.length });
       response.end(body);
       bytesSent += body.length;
     } catch {

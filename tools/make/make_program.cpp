@@ -506,7 +506,7 @@ int MakeCommand(const std::vector<std::string>& args) {
             const std::string kitFile = (std::filesystem::path(kitFolder) / KitFileName(target)).string();
             const std::string kit = ReadKit(target, kitFile, output);
             if (target == MakeTarget::Web) {
-                outputs.Add(output, ReplacePageData(kit, program, output));
+                outputs.Add(output, ReplacePageData(kit, program, output, in.art.info));
                 continue;
             }
             const std::vector<std::uint8_t> made =

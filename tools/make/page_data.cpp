@@ -1,6 +1,8 @@
 #include "tools/make/page_data.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "codepage/cp437.h"
 #include "programs/kit/kit_block.h"
@@ -16,11 +18,64 @@ using viewer::PageRecordBytes;
 
 constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// Code page 437 text as HTML text.
-std::string HtmlText(const std::string& cp437) {
+std::string Utf8OfCp437(const std::string& cp437) {
     std::string text;
     for (unsigned char byte : cp437) AppendUtf8(text, codepage::Cp437ToUnicode(byte));
-    return HtmlEscaped(text);
+    return text;
+}
+
+// Code page 437 text as HTML text.
+std::string HtmlText(const std::string& cp437) { return HtmlEscaped(Utf8OfCp437(cp437)); }
+
+// A SAUCE text field without the blanks around it.
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A SAUCE date, CCYYMMDD, as the page shows it ("18 December 2026") and in
+// ISO form; both empty where the field holds no date.
+struct PageDate {
+    std::string shown;
+    std::string iso;
+};
+
+PageDate DateOf(const std::string& field) {
+    const std::string date = Trimmed(field);
+    if (date.size() != 8 || !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    const int year = std::stoi(date.substr(0, 4)), month = std::stoi(date.substr(4, 2)),
+              day = std::stoi(date.substr(6, 2));
+    constexpr int Days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > Days[month - 1] || (month == 2 && day == 29 && !leap))
+        return {};
+    constexpr const char* Months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
+    return {std::to_string(day) + " " + Months[month - 1] + " " + date.substr(0, 4),
+            date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2)};
+}
+
+// The page's title: the name and the credit line (the name alone where the
+// credit line is empty or is the name).
+std::string TitleText(const KitProgram& program) {
+    const std::string credit = Trimmed(Utf8OfCp437(program.credit));
+    return credit.empty() || credit == program.name ? program.name : program.name + ": " + credit;
+}
+
+// The title, then each SAUCE fact the art has, as sentences.
+std::string DescriptionText(const KitProgram& program, const ArtInfo& info) {
+    std::string text = TitleText(program) + ".";
+    const std::pair<const char*, std::string> facts[] = {
+        {"Title", Trimmed(info.title)},
+        {"Author", Trimmed(info.author)},
+        {"Group", Trimmed(info.group)},
+        {"Date", DateOf(info.date).shown},
+    };
+    for (const auto& [label, value] : facts)
+        if (!value.empty()) text += std::string(" ") + label + ": " + value + ".";
+    return text;
 }
 
 }  // namespace
@@ -81,13 +136,39 @@ bool FromBase64(const std::string& text, std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
-std::string PageDataBlock(const KitProgram& program, KitCapacity capacity) {
+const char PageWordsBegin[] = "<!--BEGIN STRIP PAGE WORDS-->";
+const char PageWordsEnd[] = "<!--END STRIP PAGE WORDS-->";
+
+std::string PageWordsBlock(const KitProgram& program, const ArtInfo& info) {
+    const std::string title = HtmlEscaped(TitleText(program));
+    const std::string description = HtmlEscaped(DescriptionText(program, info));
+    std::string text = PageWordsBegin;
+    text += "\n<title>" + title + "</title>\n";
+    text += "<meta name=\"description\" content=\"" + description + "\">\n";
+    text += "<meta property=\"og:title\" content=\"" + title + "\">\n";
+    text += "<meta property=\"og:description\" content=\"" + description + "\">\n";
+    text += "<meta property=\"og:type\" content=\"website\">\n";
+    text += PageWordsEnd;
+    return text;
+}
+
+std::string PageDataBlock(const KitProgram& program, KitCapacity capacity, const ArtInfo& info) {
     std::vector<std::uint8_t> block = EncodeKitBlock(program, capacity, program.name);
     // The page fills the rest of the program's block with zeros itself.
     block.resize(kit::RecordsAt(capacity.maxPages) + program.pageColumns.size() * PageRecordBytes);
     std::string text = PageDataBegin;
     text += "\n<header class=\"program-words\"><h1 id=\"program-name\">" + HtmlText(program.name) +
-            "</h1><p id=\"program-credit\">" + HtmlText(program.credit) + "</p></header>\n";
+            "</h1><p id=\"program-credit\">" + HtmlText(program.credit) + "</p>";
+    // The group and the date, where the art has them, under the credit line.
+    const std::string group = Trimmed(info.group);
+    const PageDate date = DateOf(info.date);
+    if (!group.empty() || !date.shown.empty()) {
+        text += "<p id=\"program-facts\">" + HtmlEscaped(group);
+        if (!group.empty() && !date.shown.empty()) text += ", ";
+        if (!date.shown.empty()) text += "<time datetime=\"" + date.iso + "\">" + date.shown + "</time>";
+        text += "</p>";
+    }
+    text += "</header>\n";
     text += "<script type=\"application/octet-stream\" id=\"program-data\">\n" + Base64(block) + "\n</script>\n";
     text += PageDataEnd;
     return text;
@@ -124,11 +205,19 @@ std::vector<std::uint8_t> PageBlockBytes(const std::string& page, const std::str
     return FindPageData(page, where).block;
 }
 
-std::string ReplacePageData(const std::string& page, const KitProgram& program, const std::string& where) {
+std::string ReplacePageData(const std::string& page, const KitProgram& program, const std::string& where,
+                            const ArtInfo& info) {
     const PageDataPlace place = FindPageData(page, where);
     const KitCapacity capacity = CapacityOfBlock(place.block, where);
     EncodeKitBlock(program, capacity, where);  // refuses what the page cannot hold, naming it
-    return page.substr(0, place.begin) + PageDataBlock(program, capacity) + page.substr(place.end);
+    std::string made = page.substr(0, place.begin) + PageDataBlock(program, capacity, info) + page.substr(place.end);
+    // The head's words, where the kit page marks them.
+    const std::size_t words = made.find(PageWordsBegin);
+    if (words == std::string::npos) return made;
+    const std::size_t wordsEnd = made.find(PageWordsEnd, words);
+    if (wordsEnd == std::string::npos || made.find(PageWordsBegin, words + 1) != std::string::npos)
+        throw ArtError(where, "not a kit page: its head holds no single marked block of words");
+    return made.replace(words, wordsEnd + std::strlen(PageWordsEnd) - words, PageWordsBlock(program, info));
 }
 
 }  // namespace art

@@ -4,10 +4,11 @@
 //     the kit page: the template with the style, the page script, the kit
 //     program (its JavaScript and its WebAssembly in base64) and the font's
 //     notice written in, and a default program (one blank page) as its
-//     marked program data
-//   make_web_page program <kit page> <strip280|strip240> <out> [--site]
+//     marked program data and head words
+//   make_web_page program <kit page> <strip280|strip240> <strip list> <out> [--site]
 //     the kit page with the program data of a shipped program's compiled
-//     ViewerConfig; --site adds the link back to the site's index
+//     ViewerConfig, and its title and description with the SAUCE facts of
+//     its strip list; --site adds the link back to the site's index
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,7 @@
 #include "tools/make/kit_image.h"
 #include "tools/make/page_data.h"
 #include "tools/pages/page_records.h"
+#include "tools/pages/strip_list.h"
 #include "viewer/page_format.h"
 
 #ifndef KIT_WEB_MAX_PAGES
@@ -82,15 +84,18 @@ void MakeKitPage(const std::vector<std::string>& paths) {
     Replace(page, "@FONT_NOTICE@", art::HtmlEscaped(ReadFile(paths[5])), templatePath);
     const art::KitCapacity capacity{KIT_WEB_MAX_PAGES, KIT_WEB_MAX_PAGES * viewer::PageWidth};
     Replace(page, "@PROGRAM_DATA@", art::PageDataBlock(DefaultProgram(), capacity), templatePath);
+    Replace(page, "@PAGE_WORDS@", art::PageWordsBlock(DefaultProgram()), templatePath);
     WriteFile(paths[6], page);
 }
 
-void MakeProgramPage(const std::string& kitPath, const std::string& name, const std::string& out, bool site) {
+void MakeProgramPage(const std::string& kitPath, const std::string& name, const std::string& listPath,
+                     const std::string& out, bool site) {
     const viewer::ViewerConfig* config = name == "strip280"   ? &Strip280Config
                                          : name == "strip240" ? &Strip240Config
                                                               : nullptr;
     if (config == nullptr) throw std::runtime_error(name + ": not a shipped program (strip280 or strip240)");
-    std::string page = art::ReplacePageData(ReadFile(kitPath), art::KitProgramOfConfig(*config, name), kitPath);
+    const art::ArtInfo info = art::ParseStripList(ReadFile(listPath), listPath).info;
+    std::string page = art::ReplacePageData(ReadFile(kitPath), art::KitProgramOfConfig(*config, name), kitPath, info);
     if (site) Replace(page, SiteLinkPlace, SiteLink, kitPath);
     WriteFile(out, page);
 }
@@ -102,12 +107,12 @@ int main(int argc, char** argv) {
     try {
         if (args.size() == 8 && args[0] == "kit") {
             MakeKitPage({args.begin() + 1, args.end()});
-        } else if ((args.size() == 4 || (args.size() == 5 && args[4] == "--site")) && args[0] == "program") {
-            MakeProgramPage(args[1], args[2], args[3], args.size() == 5);
+        } else if ((args.size() == 5 || (args.size() == 6 && args[5] == "--site")) && args[0] == "program") {
+            MakeProgramPage(args[1], args[2], args[3], args[4], args.size() == 6);
         } else {
             std::fputs("usage: make_web_page kit <page.html.in> <style.css> <script.js> <kit.js> <kit.wasm> "
                        "<font notice> <out>\n"
-                       "       make_web_page program <kit page> <strip280|strip240> <out> [--site]\n",
+                       "       make_web_page program <kit page> <strip280|strip240> <strip list> <out> [--site]\n",
                        stderr);
             return 2;
         }

@@ -19,6 +19,7 @@
   const RepeatDelayMs = 500;
   const RepeatMs = 100;
   const SwipeStepsPerWidth = 40;
+  const MinScale = 1 / 8;  // the smallest screen: 80 x 50 CSS pixels
   const TextDelayMs = 300;
 
   const $ = (id) => document.getElementById(id);
@@ -33,8 +34,6 @@
   const landscape = window.matchMedia("(orientation: landscape)");
   const encoder = new TextEncoder();
   const name = ($("program-name")?.textContent ?? "").trim() || "the program";
-  const credit = ($("program-credit")?.textContent ?? "").trim();
-  document.title = credit ? `${name}: ${credit}` : name;
   canvas.setAttribute("aria-label", `The screen of ${name}`);
 
   // What tests and benchmarks read: frames shown, times the program went
@@ -59,6 +58,7 @@
   let blinkStep = 0;
   let problem = null;
   const pending = [];    // keys pressed before the program started, in order
+  let typedWaiting = false;  // keys or Ctrl-Break given since the program last looked
 
   function embedded() { return window.location.hash === "#embed"; }
 
@@ -86,13 +86,14 @@
     waitForInput(wakeUp) {
       wake = wakeUp;
       ++state.waits;
-      if (inputPending) scheduleWake();
+      if (inputPending || swipeSteps.length > 0) scheduleWake();
     },
     ended(exitStatus) {
       state.running = false;
       state.exitStatus = exitStatus;
-      breakButton.disabled = true;
-      restartButton.hidden = false;
+      swipeSteps.length = 0;
+      stopRepeats();
+      enableKeyButtons(false);
       scheduleText();
       showStatus();
     },
@@ -117,6 +118,9 @@
     inputPending = false;
     const wakeUp = wake;
     wake = null;
+    // A swipe's step goes in alone: only where nothing else waits.
+    if (!typedWaiting) handSwipeStep();
+    typedWaiting = false;
     wakeUp();
   }
 
@@ -187,12 +191,20 @@
       if (pending.length > Backlog) pending.shift();
       return null;
     }
+    const taken = giveKey(key, code, modifiers);
+    if (taken && state.running) {
+      typedWaiting = true;
+      scheduleWake();
+    }
+    return taken;
+  }
+
+  // The key to the program's host, for its next keyboard poll.
+  function giveKey(key, code, modifiers) {
     const text = page._web_key_text();
     const bytes = encoder.encode(`${key.slice(0, 40)}\0${code.slice(0, 40)}\0`);
     page.HEAPU8.set(bytes.subarray(0, 127), text);
-    const taken = page._web_key(modifiers) !== 0;
-    if (taken && state.running) scheduleWake();
-    return taken;
+    return page._web_key(modifiers) !== 0;
   }
 
   // Before the program has loaded: the keys the browser would otherwise act
@@ -241,6 +253,7 @@
   // Swipes: the picture follows the finger; each 1/40 of the screen's width
   // travelled is one Left or Right key.
   let swipe = null;
+  let canPan = true;
   canvas.addEventListener("pointerdown", (event) => {
     focusScreen();
     if (event.pointerType === "mouse") return;
@@ -248,16 +261,7 @@
     canvas.setPointerCapture?.(event.pointerId);
   });
   canvas.addEventListener("pointermove", (event) => {
-    if (swipe === null || event.pointerId !== swipe.id) return;
-    const step = canvas.getBoundingClientRect().width / SwipeStepsPerWidth;
-    while (event.clientX - swipe.x <= -step) {
-      swipe.x -= step;
-      touchKey("ArrowRight");
-    }
-    while (event.clientX - swipe.x >= step) {
-      swipe.x += step;
-      touchKey("ArrowLeft");
-    }
+    if (swipe !== null && event.pointerId === swipe.id) swipeMoved(event.clientX);
   });
   for (const type of ["pointerup", "pointercancel"]) {
     canvas.addEventListener(type, (event) => {
@@ -265,9 +269,67 @@
     });
   }
 
+  // The steps a move of the finger makes, queued for the program. A screen
+  // with no width takes no swipe.
+  const swipeSteps = [];  // keys, oldest first
+  // For tests: the program waits for a key, with no swipe step left to hand it.
+  Object.defineProperty(state, "idle", { get: () => wake !== null && !wakeScheduled && swipeSteps.length === 0 });
+  function swipeMoved(x) {
+    const width = canvas.getBoundingClientRect().width;
+    if (!(width >= 1)) {
+      swipe = null;
+      return;
+    }
+    const step = width / SwipeStepsPerWidth;
+    const steps = Math.trunc((x - swipe.x) / step);
+    if (steps === 0) return;
+    swipe.x += steps * step;
+    if (!canPan) return;
+    const key = steps < 0 ? "ArrowRight" : "ArrowLeft";
+    for (let i = Math.min(Math.abs(steps), Backlog); i > 0; --i) swipeSteps.push(key);
+    if (swipeSteps.length > Backlog) swipeSteps.splice(0, swipeSteps.length - Backlog);
+    if (state.running) scheduleWake();
+  }
+
+  // One step of a swipe for the program's next poll, as a key it sees alone,
+  // so that a fast swipe pans as far as the finger moved.
+  function handSwipeStep() {
+    if (swipeSteps.length === 0 || !state.running) return;
+    const key = swipeSteps.shift();
+    ++state.touchKeys;
+    giveKey(key, key, 0);
+  }
+
   function touchKey(key) {
     ++state.touchKeys;
     sendKey(key, key, 0);
+  }
+
+  // A held button's repeat ends when the pointer leaves the button, the
+  // window loses the focus, the page is hidden, the screen loses the keys or
+  // the program ends.
+  const repeatStops = new Set();
+  function stopRepeats() {
+    for (const stop of [...repeatStops]) stop();
+  }
+  window.addEventListener("blur", stopRepeats);
+  canvas.addEventListener("blur", stopRepeats);
+  document.addEventListener("visibilitychange", () => { if (document.hidden) stopRepeats(); });
+
+  // The key buttons act while the program runs; on the exit screen those
+  // that could no longer act are off (focus on one goes to Run again).
+  function enableKeyButtons(on) {
+    const buttons = [...document.querySelectorAll("#keys button:not(#restart)")];
+    const focused = buttons.includes(document.activeElement);
+    for (const button of buttons) button.disabled = !on;
+    restartButton.hidden = on;
+    if (!on && focused) restartButton.focus();
+  }
+
+  // Art that cannot pan shows no swipe hint and no Left and Right buttons.
+  function showPanControls(pans) {
+    canPan = pans;
+    for (const element of document.querySelectorAll("#key-left, #key-right, .pan-words")) element.hidden = !pans;
   }
 
   // The key buttons: a press gives the key at once; a held Left or Right
@@ -280,6 +342,7 @@
       clearTimeout(delay);
       clearInterval(repeat);
       delay = repeat = null;
+      repeatStops.delete(stop);
     };
     button.addEventListener("pointerdown", (event) => {
       if (event.button !== 0) return;
@@ -288,9 +351,18 @@
       if (button.hasAttribute("data-repeat")) {
         button.setPointerCapture?.(event.pointerId);
         delay = setTimeout(() => { repeat = setInterval(() => touchKey(key), RepeatMs); }, RepeatDelayMs);
+        repeatStops.add(stop);
       }
     });
-    for (const type of ["pointerup", "pointercancel", "lostpointercapture"]) button.addEventListener(type, stop);
+    for (const type of ["pointerup", "pointercancel", "lostpointercapture", "pointerleave"]) {
+      button.addEventListener(type, stop);
+    }
+    // The button holds the pointer while pressed: leaving its box ends the repeat.
+    button.addEventListener("pointermove", (event) => {
+      if (!repeatStops.has(stop)) return;
+      const box = button.getBoundingClientRect();
+      if (event.clientX < box.left || event.clientX >= box.right || event.clientY < box.top || event.clientY >= box.bottom) stop();
+    });
     // Enter or Space on the focused button.
     button.addEventListener("click", (event) => { if (event.detail === 0) touchKey(key); });
     button.addEventListener("contextmenu", (event) => event.preventDefault());
@@ -301,6 +373,7 @@
   }
   breakButton.addEventListener("click", () => {
     page._web_break();
+    typedWaiting = true;
     scheduleWake();
   });
   restartButton.addEventListener("click", run);
@@ -331,7 +404,8 @@
     nudges = 0;
     if (whole === 0 || ((coarse.matches || embedded()) && whole < 0.8 * fits * ratio)) {
       target = null;
-      const scale = whole === 0 ? roomWidth / Width : fits;
+      // However little room there is, the screen keeps some pixels.
+      const scale = Math.max(MinScale, whole === 0 ? roomWidth / Width : fits);
       setSize(Width * scale, Height * scale);
     } else {
       target = { width: Width * whole, height: Height * whole };
@@ -369,7 +443,7 @@
 
   function layout() {
     document.documentElement.classList.toggle("embed", embedded());
-    $("touch-hint").hidden = !coarse.matches;
+    $("touch-hint").hidden = !coarse.matches || problem !== null;
     fit();
     showStatus();
   }
@@ -424,8 +498,7 @@
   function run() {
     state.running = true;
     state.exitStatus = null;
-    breakButton.disabled = false;
-    restartButton.hidden = true;
+    enableKeyButtons(true);
     page._web_start();
     focusScreen();
     showStatus();
@@ -433,18 +506,35 @@
     for (const [key, code, modifiers] of pending.splice(0)) sendKey(key, code, modifiers);
   }
 
+  // A program that could not start takes no keys: no key buttons, no hint.
   function fail(error) {
-    problem = `${name} could not start: ${error.message ?? error}`;
+    problem = `${name} could not start: ${startProblem(error)}`;
     pending.length = 0;
+    enableKeyButtons(false);
+    restartButton.hidden = true;
+    $("touch-hint").hidden = true;
     showStatus();
+  }
+
+  // Why the program cannot run, in the page's words: WebAssembly missing,
+  // or refused by the site's policy; other failures without the runtime's
+  // advice on building it.
+  const NeedsWasm = "this page needs scripts and WebAssembly";
+  const PolicyRefusal = `${NeedsWasm}, and the site's Content-Security-Policy refuses WebAssembly ` +
+    "(its script-src must allow 'wasm-unsafe-eval')";
+  function startProblem(error) {
+    const text = String(error?.message ?? error);
+    if (/Content.Security.Policy|CSP|wasm-unsafe-eval/i.test(text)) return PolicyRefusal;
+    return text.replace(/^Aborted\((.*)\)/s, "$1").replace(/\.?\s*Build with -s ?ASSERTIONS\S* for more info\.?/g, "");
   }
 
   // The program compiles while the page lays itself out.
   let code = null;
   try {
+    if (typeof WebAssembly !== "object") throw new Error(`${NeedsWasm}, and this browser has WebAssembly turned off`);
     code = fromBase64($("program-code").textContent);
-  } catch {
-    fail(new Error("the page's program code is not readable"));
+  } catch (error) {
+    fail(error.message.startsWith(NeedsWasm) ? error : new Error("the page's program code is not readable"));
   }
   if (code !== null) {
     calls.wasmBinary = code;
@@ -453,6 +543,7 @@
     create_kit(calls).then((program) => {
       page = program;
       loadData();
+      showPanControls(page._web_can_pan() !== 0);
       run();
     }).catch(fail);
   }
