@@ -113,14 +113,16 @@ void TerminalHost::HandleSignals(model::Machine& machine) {
     if (pending.interrupt) Handle(machine, {InputEvent::Break});
 }
 
-void TerminalHost::Refresh(model::Machine& machine, bool evenWhenTooSmall) {
-    if (TooSmall(size_) && !evenWhenTooSmall) {
+void TerminalHost::Refresh(model::Machine& machine, bool last) {
+    if (TooSmall(size_) && !last) {
         if (!noticeShown_) device_.Write(SizeNoticeBytes(size_, answers_.Xterm()));
         noticeShown_ = true;
         return;
     }
-    if (!redrawDue_ && machine.ScreenGeneration() == drawnGeneration_) return;
-    const std::string bytes = renderer_.Render(CaptureFrame(machine));
+    // The last frame puts the cursor where the modelled one is, hidden or
+    // not, for the shell that carries on there.
+    if (!last && !redrawDue_ && machine.ScreenGeneration() == drawnGeneration_) return;
+    const std::string bytes = renderer_.Render(CaptureFrame(machine), last);
     if (!bytes.empty()) device_.Write(bytes);
     drawnGeneration_ = machine.ScreenGeneration();
     redrawDue_ = false;

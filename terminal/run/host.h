@@ -44,7 +44,9 @@ public:
 
 private:
     void HandleSignals(model::Machine& machine);
-    void Refresh(model::Machine& machine, bool evenWhenTooSmall);
+    // The frame if it changed; the last one (also on a terminal too small)
+    // with the cursor where the modelled one is.
+    void Refresh(model::Machine& machine, bool last);
     // After the last frame: when nothing but blanks lies from the cursor to
     // the end of the screen (the exit screen), those cells go back to the
     // terminal's own colours.

@@ -235,6 +235,27 @@ TEST_P(RendererInEmulator, SendsNothingForAnUnchangedFrameAndRepaintsAfterInvali
     EXPECT_TRUE(Shows(frame));
 }
 
+// A hidden cursor stays where the drawing leaves it, except for the last
+// frame, after which the shell carries on where the modelled cursor is.
+TEST_P(RendererInEmulator, PutsAHiddenCursorInPlaceOnlyForTheLastFrame) {
+    const std::vector<CellWord> strip = MadeUpStrip(160);
+    Frame frame = ViewOf(strip, 160, 0);
+    frame.cursorShown = false;
+    frame.cursorRow = 3;
+    frame.cursorColumn = 7;
+    Show(frame);
+    frame = ViewOf(strip, 160, 1);
+    frame.cursorShown = false;
+    frame.cursorRow = 3;
+    frame.cursorColumn = 7;
+    Show(frame);
+    ASSERT_TRUE(Shows(frame));
+    screen_.Feed(renderer_.Render(frame, true));
+    EXPECT_EQ(screen_.CursorRow(), 3);
+    EXPECT_EQ(screen_.CursorColumn(), 7);
+    EXPECT_EQ(renderer_.Render(frame, true), "");
+}
+
 // With the adapter's blink off, bit 7 is a bright background and nothing
 // blinks; turned on again, those cells blink (SGR 5). A change of the state
 // rewrites only the cells with bit 7.
