@@ -529,6 +529,21 @@ TEST(TerminalHost, TakesRepliesThatComeLateOutOfTheInputAndStillTakesEsc) {
     }
 }
 
+// Margin reports that come after the host stopped waiting for them: the
+// margins are given back, and the reports are still no keys.
+TEST(TerminalHost, TakesMarginReportsThatComeLateOutOfTheInput) {
+    FakeAnswers late = XtermAnswers();
+    late.marginReportsDelayMs = 800;
+    ResultPipe results;
+    PtyTerminal terminal(120, 40, late, Xterm, results.Run(KeyReader, 1));
+    ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
+    const std::string& output = terminal.Output();
+    EXPECT_LT(output.find("\x1b[?69l", output.find(MarginsSet)), output.find(FrameEnd)) << "the margins are kept";
+    terminal.Type("z");
+    EXPECT_EQ(Results(terminal, results.fds[0], 1), std::vector<std::uint16_t>{0x2C7A});
+    EXPECT_EQ(WEXITSTATUS(terminal.WaitForExit()), 7);
+}
+
 // A terminal that stops taking output (a frozen emulator, a stalled link):
 // an ending signal still ends the program at once, with the settings back.
 TEST(StalledTerminal, EndingSignalsStillEndTheProgramAndPutTheSettingsBack) {

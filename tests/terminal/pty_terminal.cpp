@@ -160,6 +160,8 @@ void PtyTerminal::Answer() {
             Type(answers_.typedFirst);
         }
         if (which == 4 && answers_.stallBeforeDeviceAttributes) StopOutput();
+        if ((which == 8 || which == 9) && answers_.marginReportsDelayMs > 0)
+            usleep(static_cast<useconds_t>(answers_.marginReportsDelayMs) * 1000);
         if (answers_.pieceBytes == 0) {
             Type(reply);
         } else {

@@ -31,6 +31,8 @@ struct FakeAnswers {
     std::size_t pieceBytes = 0;
     int pieceDelayMs = 2;
     std::string typedFirst;
+    // The margin reports, and what is answered after them, come this late.
+    int marginReportsDelayMs = 0;
     // Grows the pseudo-terminal when asked for a window size, and sends the
     // child this signal right after (0: none).
     bool honoursSizeRequest = false;
