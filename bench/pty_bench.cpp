@@ -38,7 +38,7 @@ struct Child {
     pid_t pid = -1;
     int master = -1;
     Answers answers = Answers::All;
-    bool margins = false;  // answers the margin mode query (as xterm: known, reset)
+    bool margins = false;  // answers the margin mode query (as xterm: known, reset) and reports the margins kept
     std::string pending;   // output read but not yet matched
     std::size_t bytesRead = 0;
     int cursorReports = 0;
@@ -54,6 +54,9 @@ void Answer(Child& child, const std::string& output) {
         if (all) reply += child.cursorReports++ == 0 ? "\x1b[1;1R" : "\x1b[1;2R";
     if (all && output.find("\x1bP$qm\x1b\\") != std::string::npos) reply += "\x1bP1$r0;48:2::1:2:3m\x1b\\";
     if (child.margins && output.find("\x1b[?69$p") != std::string::npos) reply += "\x1b[?69;2$y";
+    // The margins and the region it keeps, as xterm reports them once set.
+    if (child.margins && output.find("\x1bP$qs\x1b\\") != std::string::npos) reply += "\x1bP1$r1;80s\x1b\\";
+    if (child.margins && output.find("\x1bP$qr\x1b\\") != std::string::npos) reply += "\x1bP1$r1;25r\x1b\\";
     if (output.find("\x1b[c") != std::string::npos) reply += "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
     if (!reply.empty() && write(child.master, reply.data(), reply.size()) < 0) std::perror("write");
 }

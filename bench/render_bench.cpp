@@ -6,12 +6,21 @@
 // programs run on the modelled PC as in the terminal; a scripted keyboard
 // presses the keys.
 //
-// The floor of one pan step: the frame's synchronized-update bracket, sent
-// with every frame, and per row that changes the cursor move to the row's
-// start (from the end of the row before: a carriage return and line feeds),
-// the shift (delete or insert characters), the move to the columns it
-// uncovers and the new cells with their colour changes (only the background
-// for a blank).
+// The "floor" of one pan step is a plain row-by-row pan, which the
+// renderer's other orders beat: the frame's synchronized-update bracket,
+// sent with every frame, and per row that changes the cursor move to the
+// row's start (from the end of the row before: a carriage return and line
+// feeds), the shift (delete or insert characters), the move to the columns
+// it uncovers and the new cells with their colour changes in reading order
+// (only the background for a blank).
+//
+// Then a vertical sweep of tall art (the programs' seven pages one below the
+// other, 80x175 cells), one row a step from the top to the bottom and back,
+// on the same terminals with and without margins and with and without a
+// scrolling region on the frame's rows (on 80x25 the whole screen is that
+// region), against the floor of a one-row scroll: the bracket, the region's
+// scroll (the move to the row it uncovers, a line feed at the bottom or a
+// reverse index at the top) and that row's cells with their colour changes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,12 +30,15 @@
 
 #include "codepage/cp437_glyphs.h"
 #include "model/machine.h"
+#include "programs/strip240/page_records.h"
 #include "programs/strip240/strip240.h"
+#include "programs/strip280/page_records.h"
 #include "programs/strip280/strip280.h"
 #include "terminal/output/cursor_moves.h"
 #include "terminal/output/frame.h"
 #include "terminal/output/pen.h"
 #include "terminal/output/renderer.h"
+#include "viewer/page_format.h"
 
 namespace {
 
@@ -42,6 +54,8 @@ struct Figures {
     std::vector<std::size_t> panBytes;
     std::vector<std::size_t> floorBytes;
     std::vector<double> panMicroseconds;
+    // The largest share of a full repaint of the same frame a step sent.
+    double mostOfARepaint = 0;
 };
 
 // The floor of the step from before to after, the content moved shift
@@ -82,6 +96,93 @@ std::size_t FloorBytes(const Frame& before, const Frame& after, int shift, termi
         lastRow = row;
     }
     return bytes;
+}
+
+// The cells of a run of cells from the default pen on, with their colour
+// changes (only the background for a blank).
+std::size_t CellBytes(const Frame& frame, int row, terminal::ColourDepth depth) {
+    std::string out;
+    terminal::Pen pen;
+    for (int column = 0; column < terminal::FrameColumns; ++column) {
+        const terminal::CellWord cell = frame.At(row, column);
+        terminal::Pen wanted = terminal::PenForAttribute(terminal::AttributeOf(cell));
+        if (terminal::BlankCharacter(terminal::CharacterOf(cell))) {
+            wanted.foreground = pen.foreground;
+            wanted.blink = pen.blink;
+        }
+        terminal::AppendPenChange(out, pen, true, wanted, depth);
+        pen = wanted;
+        out += codepage::Cp437Glyph(terminal::CharacterOf(cell));
+    }
+    return out.size();
+}
+
+// The floor of a scroll by one row, down (the view moves down, the rows
+// up) or up.
+std::size_t ScrollFloorBytes(const Frame& after, bool down, terminal::ColourDepth depth) {
+    std::string scroll;
+    terminal::AppendCursorMove(scroll, terminal::UnknownPosition, terminal::UnknownPosition,
+                               down ? terminal::FrameRows - 1 : 0, 0);
+    scroll += down ? "\n" : "\x1bM";
+    return std::char_traits<char>::length(SynchronizedUpdate) + scroll.size() +
+           CellBytes(after, down ? terminal::FrameRows - 1 : 0, depth);
+}
+
+// Tall art: the pages of both programs one below the other.
+struct TallArt {
+    int rows = 0;
+    std::vector<terminal::CellWord> cells;  // 80 a row
+};
+
+TallArt ProgramPagesStacked() {
+    TallArt art;
+    for (auto [records, count] :
+         {std::pair{Strip280PageRecords, Strip280PageCount}, std::pair{Strip240PageRecords, Strip240PageCount}})
+        for (int page = 0; page < count; ++page) {
+            const std::uint8_t* cells = records + page * viewer::PageRecordBytes + viewer::PageHeaderBytes;
+            for (int at = 0; at < viewer::PageWidth * viewer::PageDepth; ++at)
+                art.cells.push_back(terminal::MakeCell(cells[2 * at], cells[2 * at + 1]));
+            art.rows += viewer::PageDepth;
+        }
+    return art;
+}
+
+Frame ViewOfTallArt(const TallArt& art, int rowOffset) {
+    Frame frame;
+    frame.cursorShown = false;
+    std::copy_n(art.cells.begin() + rowOffset * terminal::FrameColumns, frame.cells.size(), frame.cells.begin());
+    return frame;
+}
+
+// From the top to the bottom of the art one row a step, and back.
+Figures VerticalSweep(const TallArt& art, terminal::ColourDepth depth, int columns, int rows, bool margins,
+                      bool region) {
+    Figures figures;
+    terminal::Renderer renderer(depth);
+    renderer.SetTerminalSize(columns, rows);
+    renderer.SetFrameMargins(margins);
+    renderer.SetFrameRegion(region);
+    std::vector<int> offsets;
+    const int last = art.rows - terminal::FrameRows;
+    for (int offset = 1; offset <= last; ++offset) offsets.push_back(offset);
+    for (int offset = last - 1; offset >= 0; --offset) offsets.push_back(offset);
+    auto start = Clock::now();
+    figures.repaintBytes = renderer.Render(ViewOfTallArt(art, 0)).size();
+    figures.repaintMicroseconds = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    int previous = 0;
+    for (int offset : offsets) {
+        const Frame frame = ViewOfTallArt(art, offset);
+        start = Clock::now();
+        const std::size_t bytes = renderer.Render(frame).size();
+        figures.panMicroseconds.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        figures.panBytes.push_back(bytes);
+        figures.floorBytes.push_back(ScrollFloorBytes(frame, offset > previous, depth));
+        terminal::Renderer fresh(depth);
+        fresh.SetTerminalSize(columns, rows);
+        figures.mostOfARepaint = std::max(figures.mostOfARepaint, double(bytes) / double(fresh.Render(frame).size()));
+        previous = offset;
+    }
+    return figures;
 }
 
 // Renders every frame the program shows while the keys are pressed one by
@@ -179,7 +280,8 @@ int main() {
     const terminal::ColourDepth depths[] = {terminal::ColourDepth::TrueColour, terminal::ColourDepth::Palette256,
                                             terminal::ColourDepth::Ansi16};
     std::printf("Full sweep of each strip, left end to right end and back, one key per frame.\n");
-    std::printf("bytes/step: what the renderer sends; floor: the floor of the same steps; x: the ratio.\n");
+    std::printf(
+        "bytes/step: what the renderer sends; floor: a plain row-by-row pan of the same steps; x: the ratio.\n");
     std::printf("margins: left and right margins on the frame's 80 columns (only wider terminals have them).\n");
     std::printf("%-9s %-7s %-8s %-7s %6s %11s %8s %6s %8s %9s %9s %11s\n", "program", "colours", "terminal", "margins",
                 "steps", "bytes/step", "floor", "x", "worst", "repaint", "us/step", "us/repaint");
@@ -208,6 +310,41 @@ int main() {
             }
     std::printf(
         "Goals: on 80x25 a one-column pan (strip280) within 1.15 x the floor; on the larger terminals\n"
-        "every sweep within 1.05 x the floor with margins and 1.4 x without.\n");
+        "every sweep within 1.05 x the floor with margins and 1.4 x without; strip280 at 24-bit at most\n"
+        "350 bytes a step on 80x25 and with margins, strip240 at most 490.\n\n");
+
+    const TallArt art = ProgramPagesStacked();
+    std::printf("Vertical sweep of tall art (both programs' pages one below the other, 80x%d), top to bottom\n",
+                art.rows);
+    std::printf("and back, one row per frame; floor: the floor of a one-row scroll; region: a scrolling region on\n");
+    std::printf("the frame's 25 rows (80x25: the whole screen), else the rows are sent.\n");
+    std::printf("worst/repaint: the most a step sent against a full repaint of the same frame.\n");
+    std::printf("%-7s %-8s %-7s %-7s %6s %11s %8s %6s %8s %9s %14s %9s %11s\n", "colours", "terminal", "margins",
+                "region", "steps", "bytes/step", "floor", "x", "worst", "repaint", "worst/repaint", "us/step",
+                "us/repaint");
+    const struct {
+        int columns, rows;
+        bool margins, region;
+    } tallTerminals[] = {{80, 25, false, true},  {120, 40, true, true},   {120, 40, false, true},
+                         {120, 40, true, false}, {120, 40, false, false}, {200, 60, true, true},
+                         {200, 60, false, true}, {200, 60, true, false},  {200, 60, false, false}};
+    for (terminal::ColourDepth depth : depths)
+        for (auto [columns, rows, margins, region] : tallTerminals) {
+            const Figures figures = VerticalSweep(art, depth, columns, rows, margins, region && rows > 25);
+            std::size_t total = 0, worst = 0, floor = 0;
+            for (std::size_t bytes : figures.panBytes) {
+                total += bytes;
+                worst = std::max(worst, bytes);
+            }
+            for (std::size_t bytes : figures.floorBytes) floor += bytes;
+            const double steps = double(figures.panBytes.size());
+            const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+            std::printf("%-7s %-8s %-7s %-7s %6zu %11.1f %8.1f %6.3f %8zu %9zu %14.3f %9.1f %11.1f\n", DepthName(depth),
+                        size.c_str(), margins ? "yes" : "no", region ? "yes" : "no", figures.panBytes.size(),
+                        double(total) / steps, double(floor) / steps, double(total) / double(floor), worst,
+                        figures.repaintBytes, figures.mostOfARepaint, Mean(figures.panMicroseconds),
+                        figures.repaintMicroseconds);
+        }
+    std::printf("Goals: within 1.05 x the floor on every size with the region; never above a full repaint a step.\n");
     return 0;
 }

@@ -28,8 +28,12 @@ inline constexpr char SaveCursor[] =
     "7";  // DECSC
 inline constexpr char RestoreCursor[] =
     "\x1b"
-    "8";                                           // DECRC
-inline constexpr char CursorHome[] = "\x1b[H";     // CUP without parameters
+    "8";                                        // DECRC
+inline constexpr char CursorHome[] = "\x1b[H";  // CUP without parameters
+inline constexpr char LineFeed = '\n';          // LF: down a row; at the bottom margin the region scrolls up
+inline constexpr char ReverseIndex[] =
+    "\x1b"
+    "M";                                           // RI: up a row; at the top margin the region scrolls down
 inline constexpr char HideCursor[] = "\x1b[?25l";  // DECTCEM reset
 inline constexpr char ShowCursor[] = "\x1b[?25h";  // DECTCEM set
 
@@ -48,6 +52,7 @@ inline constexpr char EndUpdate[] = "\x1b[?2026l";               // synchronized
 inline constexpr char MarginModeOn[] = "\x1b[?69h";              // DECLRMM set
 inline constexpr char MarginModeOff[] = "\x1b[?69l";             // DECLRMM reset
 inline constexpr char FullWidthMargins[] = "\x1b[s";             // DECSLRM without parameters (moves the cursor home)
+inline constexpr char WholeScreenRegion[] = "\x1b[r";            // DECSTBM without parameters (moves the cursor home)
 inline constexpr char DirectColourTest[] = "\x1b[48:2::1:2:3m";  // SGR 48:2, a background read back by DECRQSS
 
 // Queries.
@@ -56,6 +61,8 @@ inline constexpr char RequestVersion[] = "\x1b[>0q";                          //
 inline constexpr char RequestRendition[] = "\x1bP$qm\x1b\\";                  // DECRQSS for SGR
 inline constexpr char RequestRgbCapabilities[] = "\x1bP+q524742;5463\x1b\\";  // XTGETTCAP "RGB" and "Tc" in hex
 inline constexpr char RequestMarginMode[] = "\x1b[?69$p";                     // DECRQM for DECLRMM
+inline constexpr char RequestLeftRightMargins[] = "\x1bP$qs\x1b\\";           // DECRQSS for DECSLRM
+inline constexpr char RequestTopBottomMargins[] = "\x1bP$qr\x1b\\";           // DECRQSS for DECSTBM
 inline constexpr char RequestDeviceAttributes[] = "\x1b[c";                   // DA1
 
 // CSI <count> <final>, the count left out where it is 1 (the default).
@@ -84,9 +91,20 @@ inline std::string CursorRowColumn(int row, int column) {
 }
 // SGR with the parameters given ("0;1;38;5;12", say).
 inline std::string SelectRendition(const std::string& parameters) { return Csi + parameters + 'm'; }
+// Finals of DECSLRM and DECSTBM, which also name them in a DECRQSS query and
+// end its reply.
+inline constexpr char LeftRightMarginsFinal = 's';
+inline constexpr char TopBottomMarginsFinal = 'r';
+// The margins' parameters: "left;right" or "top;bottom", from 1.
+inline std::string MarginPair(int first, int last) { return std::to_string(first) + ";" + std::to_string(last); }
 // DECSLRM: the left and right margins on columns left to right, from 1.
 inline std::string LeftRightMargins(int left, int right) {
-    return Csi + std::to_string(left) + ";" + std::to_string(right) + "s";
+    return Csi + MarginPair(left, right) + LeftRightMarginsFinal;
+}
+// DECSTBM: the scrolling region on rows top to bottom, from 1 (moves the
+// cursor home).
+inline std::string TopBottomMargins(int top, int bottom) {
+    return Csi + MarginPair(top, bottom) + TopBottomMarginsFinal;
 }
 // XTWINOPS 8: the window resized to rows x columns cells.
 inline std::string WindowSizeRequest(int rows, int columns) {
@@ -105,10 +123,11 @@ inline constexpr char PrivateMarker = '?';
 inline constexpr char ModeReportFinal = 'y';  // DECRPM: CSI ? 69 ; state $ y
 inline constexpr char MarginModeReportPrefix[] = "?69;";
 inline constexpr char ModeReportIntermediate = '$';
-inline constexpr char RenditionReplyPrefix[] = "1$r";   // DECRQSS reply: DCS 1 $ r <SGR> m ST
-inline constexpr char CapabilityReplyPrefix[] = "1+r";  // XTGETTCAP, a capability the terminal has
-inline constexpr char VersionReplyPrefix[] = ">|";      // XTVERSION: DCS > | name(version) ST
-inline constexpr char PaletteReplyPrefix[] = "4;";      // OSC 4 ; n ; value ST (or BEL)
+inline constexpr char StatusReplyPrefix[] = "1$r";         // DECRQSS reply: DCS 1 $ r <setting> <final> ST
+inline constexpr char InvalidStatusReplyPrefix[] = "0$r";  // DECRQSS reply to a setting not known: DCS 0 $ r ST
+inline constexpr char CapabilityReplyPrefix[] = "1+r";     // XTGETTCAP, a capability the terminal has
+inline constexpr char VersionReplyPrefix[] = ">|";         // XTVERSION: DCS > | name(version) ST
+inline constexpr char PaletteReplyPrefix[] = "4;";         // OSC 4 ; n ; value ST (or BEL)
 // The forms in which a DECRQSS reply holds the direct colour set above.
 inline constexpr const char* DirectColourEchoes[] = {"48:2::1:2:3", "48:2:1:2:3", "48;2;1;2;3"};
 

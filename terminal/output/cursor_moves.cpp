@@ -24,8 +24,11 @@ std::string Across(int fromColumn, int column) {
     };
     if (column > fromColumn) consider(Csi(column - fromColumn, sq::CursorForwardFinal));
     if (column == 0) consider("\r");
-    if (column < fromColumn)
-        consider(fromColumn - column == 1 ? std::string("\b") : Csi(fromColumn - column, sq::CursorBackFinal));
+    if (column < fromColumn) {
+        // A few backspaces are shorter than their count.
+        const int back = fromColumn - column;
+        consider(back <= 3 ? std::string(static_cast<std::size_t>(back), '\b') : Csi(back, sq::CursorBackFinal));
+    }
     if (column > 0 && column < fromColumn) consider(std::string(1, '\r').append(Csi(column, sq::CursorForwardFinal)));
     return best;
 }

@@ -1,9 +1,11 @@
 #include "terminal/output/renderer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "codepage/cp437_glyphs.h"
 #include "terminal/output/cursor_moves.h"
+#include "terminal/output/scroll_detection.h"
 #include "terminal/sequences.h"
 
 namespace terminal {
@@ -45,11 +47,18 @@ void Renderer::SetTerminalSize(int columns, int rows) {
 
 void Renderer::SetFrameMargins(bool set) {
     frameMargins_ = set;
+    rightMargin_ = FrameColumns;
     screen_.cursorRow = UnknownPosition;
     screen_.cursorColumn = UnknownPosition;
 }
 
-std::string Renderer::Render(const Frame& given) {
+void Renderer::SetFrameRegion(bool set) {
+    frameRegion_ = set;
+    screen_.cursorRow = UnknownPosition;
+    screen_.cursorColumn = UnknownPosition;
+}
+
+std::string Renderer::Render(const Frame& given, bool placeHiddenCursor) {
     const Frame frame = WithBlanksAlike(given);
     if (frame.blinking != blinking_) {
         // Bit 7 now means the other thing: the cells that have it must be
@@ -71,23 +80,26 @@ std::string Renderer::Render(const Frame& given) {
             }
 
     if (cellsDiffer) {
-        const int shift = DetectPan(screen_.cells, frame.cells, FrameColumns, width_, height_);
-        if (shift != 0 && RightEdge() > FrameColumns) {
+        const int rows =
+            RegionIsTheFrames() ? DetectScroll(screen_.cells, frame.cells, FrameColumns, width_, height_) : 0;
+        const int shift = rows != 0 ? 0 : DetectPan(screen_.cells, frame.cells, FrameColumns, width_, height_);
+        if (rows != 0)
+            PaintScrolledOrNot(frame, rows, body);
+        else if (shift == 0)
+            PaintRows(frame, body);
+        else if (frameMargins_)
+            PaintPanWithMargins(frame, shift, body);
+        else if (RightEdge() > FrameColumns)
             PaintPanPastTheFrame(frame, shift, body);
-        } else {
-            for (int row = 0; row < height_; ++row) {
-                if (shift == 0)
-                    PaintRow(frame, row, body);
-                else
-                    PaintRowShiftedOrNot(frame, row, shift, body);
-            }
-        }
+        else
+            PaintPanWithinTheMargin(frame, shift, body);
     }
 
     const bool cursorWanted = frame.cursorShown && frame.cursorRow < height_ && frame.cursorColumn < width_;
     const int cursorRow = std::min(frame.cursorRow, height_ - 1);
     const int cursorColumn = std::min(frame.cursorColumn, width_ - 1);
-    MoveTo(cursorRow, cursorColumn, body);
+    // A hidden cursor can stay wherever the drawing left it.
+    if (cursorWanted || placeHiddenCursor) MoveTo(cursorRow, cursorColumn, body);
     if (body.empty() && cursorWanted == cursorVisible_) return {};
 
     std::string out = BeginUpdate;
@@ -139,6 +151,102 @@ void Renderer::PaintRowShiftedOrNot(const Frame& frame, int row, int shift, std:
     }
 }
 
+void Renderer::PaintPanWithinTheMargin(const Frame& frame, int shift, std::string& out) {
+    const Screen before = screen_;
+    std::string rowByRow;
+    for (int row = 0; row < height_; ++row) PaintRowShiftedOrNot(frame, row, shift, rowByRow);
+    const Screen afterRowByRow = screen_;
+    screen_ = before;
+    // A shift's bytes when the rows are shifted one after the other: the
+    // line feed to the next row's start and the shift.
+    const std::size_t shiftBytes =
+        Csi(std::abs(shift), shift > 0 ? sq::DeleteCharactersFinal : sq::InsertCharactersFinal).size() + 1;
+    std::array<bool, FrameRows> shifted{};
+    for (int row = 0; row < height_; ++row)
+        shifted[static_cast<std::size_t>(row)] = ShiftPays(frame, row, shift, shiftBytes);
+    std::string shiftsFirst;
+    for (int row = 0; row < height_; ++row)
+        if (shifted[static_cast<std::size_t>(row)]) ShiftRow(row, shift, shiftsFirst);
+    PaintRows(frame, shiftsFirst);
+    if (shiftsFirst.size() < rowByRow.size()) {
+        out += shiftsFirst;
+    } else {
+        screen_ = afterRowByRow;
+        out += rowByRow;
+    }
+}
+
+void Renderer::PaintPanWithMargins(const Frame& frame, int shift, std::string& out) {
+    const Screen before = screen_;
+    const int margin = rightMargin_;
+    std::string within;
+    SetRightMargin(FrameColumns, within);
+    PaintPanWithinTheMargin(frame, shift, within);
+    const Screen afterWithin = screen_;
+    screen_ = before;
+    rightMargin_ = margin;
+    std::string past;
+    SetRightMargin(FrameColumns + 1, past);
+    PaintPanPastTheFrame(frame, shift, past);
+    if (past.size() < within.size()) {
+        out += past;
+    } else {
+        screen_ = afterWithin;
+        rightMargin_ = FrameColumns;
+        out += within;
+    }
+}
+
+void Renderer::SetRightMargin(int column, std::string& out) {
+    if (rightMargin_ == column) return;
+    out += sq::LeftRightMargins(1, column);
+    rightMargin_ = column;
+    screen_.cursorRow = UnknownPosition;
+    screen_.cursorColumn = UnknownPosition;
+}
+
+void Renderer::PaintScrolledOrNot(const Frame& frame, int rows, std::string& out) {
+    const Screen before = screen_;
+    std::string plain;
+    PaintRows(frame, plain);
+    const Screen painted = screen_;
+    screen_ = before;
+    std::string scrolled;
+    ScrollFrameRows(rows, scrolled);
+    PaintRows(frame, scrolled);
+    if (scrolled.size() < plain.size()) {
+        out += scrolled;
+    } else {
+        screen_ = painted;
+        out += plain;
+    }
+}
+
+void Renderer::ScrollFrameRows(int rows, std::string& out) {
+    // The rows that come in are blanks in the pen's background (or the
+    // terminal's): past the frame's columns, where the region reaches
+    // without margins, they must be in the terminal's own colours.
+    if (RightEdge() > FrameColumns) SetPen(TerminalBackgroundPen(), out);
+    const int count = std::abs(rows);
+    if (rows > 0) {
+        MoveTo(height_ - 1, 0, out);
+        out.append(static_cast<std::size_t>(count), sq::LineFeed);
+    } else {
+        MoveTo(0, 0, out);
+        for (int row = 0; row < count; ++row) out += sq::ReverseIndex;
+    }
+    ShownCell* cells = screen_.cells.data();
+    const std::size_t moved = static_cast<std::size_t>((height_ - count) * FrameColumns);
+    const std::size_t uncovered = static_cast<std::size_t>(count * FrameColumns);
+    if (rows > 0) {
+        std::copy(cells + uncovered, cells + uncovered + moved, cells);
+        std::fill(cells + moved, cells + moved + uncovered, UnknownCell);
+    } else {
+        std::copy_backward(cells, cells + moved, cells + moved + uncovered);
+        std::fill(cells, cells + uncovered, UnknownCell);
+    }
+}
+
 void Renderer::PaintPanPastTheFrame(const Frame& frame, int shift, std::string& out) {
     const int count = std::abs(shift);
     // A shift's bytes: the move to the row's start and the shift; after an
@@ -150,20 +258,19 @@ void Renderer::PaintPanPastTheFrame(const Frame& frame, int shift, std::string& 
         shifted[static_cast<std::size_t>(row)] = ShiftPays(frame, row, shift, shiftBytes);
         anyShifted = anyShifted || shifted[static_cast<std::size_t>(row)];
     }
-    const auto terminalColours = [this] { return Pen{screen_.pen.foreground, DefaultColour, screen_.pen.blink}; };
     if (shift > 0) {
         // Deleting characters at a row's start moves the row left, and blanks
         // in the pen's background come in at the terminal's right edge, where
         // they must be in the terminal's own colours: all rows are shifted
         // under that one pen, then painted.
-        if (anyShifted) SetPen(terminalColours(), out);
+        if (anyShifted) SetPen(TerminalBackgroundPen(), out);
         for (int row = 0; row < height_; ++row)
             if (shifted[static_cast<std::size_t>(row)]) {
                 MoveTo(row, 0, out);
                 out += Csi(count, sq::DeleteCharactersFinal);
                 ShiftCells(row, shift);
             }
-        for (int row = 0; row < height_; ++row) PaintRow(frame, row, out);
+        PaintRows(frame, out);
         return;
     }
     // Inserting characters at a row's start pushes the frame's last cells
@@ -174,7 +281,7 @@ void Renderer::PaintPanPastTheFrame(const Frame& frame, int shift, std::string& 
         PaintRow(frame, row, out);
     }
     if (!anyShifted) return;
-    SetPen(terminalColours(), out);
+    SetPen(TerminalBackgroundPen(), out);
     for (int row = 0; row < height_; ++row)
         if (shifted[static_cast<std::size_t>(row)]) {
             MoveTo(row, FrameColumns, out);
@@ -223,6 +330,59 @@ void Renderer::Repaint(std::string& out) {
     screen_.cursorColumn = 0;
     valid_ = true;
     cursorVisible_ = true;
+}
+
+void Renderer::PaintRows(const Frame& frame, std::string& out) {
+    // The cells to write, by attribute, each list in reading order.
+    std::vector<CellsOfAttribute> lists;
+    std::size_t count = 0;
+    for (int row = 0; row < height_ && count <= MostCellsReordered; ++row)
+        for (int column = 0; column < width_; ++column) {
+            const CellWord cell = frame.At(row, column);
+            if (screen_.cells[Index(row, column)] == cell) continue;
+            auto list = std::find_if(lists.begin(), lists.end(), [cell](const CellsOfAttribute& cells) {
+                return cells.attribute == AttributeOf(cell);
+            });
+            if (list == lists.end()) list = lists.insert(lists.end(), {AttributeOf(cell), {}, 0});
+            list->places.push_back({row, column});
+            ++count;
+        }
+    const Screen before = screen_;
+    std::string inReadingOrder;
+    for (int row = 0; row < height_; ++row) PaintRow(frame, row, inReadingOrder);
+    if (count < 2 || count > MostCellsReordered || lists.size() < 2) {
+        out += inReadingOrder;
+        return;
+    }
+    const Screen afterReadingOrder = screen_;
+    screen_ = before;
+    // Each time the next cell that costs the fewest bytes to reach and draw:
+    // the first cell left of one attribute.
+    std::string reordered, trial;
+    for (std::size_t left = count; left > 0; --left) {
+        CellsOfAttribute* best = nullptr;
+        std::size_t bestBytes = 0;
+        for (CellsOfAttribute& cells : lists) {
+            if (cells.next == cells.places.size()) continue;
+            const auto [row, column] = cells.places[cells.next];
+            trial.clear();
+            AppendMove(row, column, trial);
+            AppendPenChange(trial, screen_.pen, screen_.penKnown, PenForCell(frame.At(row, column)), depth_);
+            if (best == nullptr || trial.size() < bestBytes) {
+                best = &cells;
+                bestBytes = trial.size();
+            }
+        }
+        const auto [row, column] = best->places[best->next++];
+        MoveTo(row, column, reordered);
+        PutCell(row, column, frame.At(row, column), reordered);
+    }
+    if (reordered.size() < inReadingOrder.size()) {
+        out += reordered;
+    } else {
+        screen_ = afterReadingOrder;
+        out += inReadingOrder;
+    }
 }
 
 void Renderer::PaintRow(const Frame& frame, int row, std::string& out) {
@@ -283,17 +443,35 @@ Pen Renderer::PenForCell(CellWord cell) const {
 }
 
 void Renderer::MoveTo(int row, int column, std::string& out) {
+    AppendMove(row, column, out);
+    screen_.cursorRow = row;
+    screen_.cursorColumn = column;
+}
+
+void Renderer::AppendMove(int row, int column, std::string& out) const {
     if (screen_.cursorColumn == AtRightMargin && screen_.cursorRow != UnknownPosition) {
-        std::string viaReturn = "\r";
-        AppendCursorMove(viaReturn, screen_.cursorRow, 0, row, column);
+        std::string best = "\r";
+        AppendCursorMove(best, screen_.cursorRow, 0, row, column);
+        const auto consider = [&best](std::string candidate) {
+            if (candidate.size() < best.size()) best = std::move(candidate);
+        };
         std::string absolute;
         AppendCursorMove(absolute, UnknownPosition, UnknownPosition, row, column);
-        out += viaReturn.size() <= absolute.size() ? viaReturn : absolute;
+        consider(std::move(absolute));
+        // At the terminal's own last column every terminal keeps the cursor
+        // in that column, waiting to wrap or not, and a move up or down
+        // leaves it there, no longer waiting: from there on it moves as from
+        // any column. (At a right margin inside the screen some terminals
+        // let the cursor pass beyond the margin.)
+        if (RightEdge() == terminalColumns_ && row != screen_.cursorRow) {
+            std::string vertical;
+            AppendCursorMove(vertical, screen_.cursorRow, RightEdge() - 1, row, column);
+            consider(std::move(vertical));
+        }
+        out += best;
     } else {
         AppendCursorMove(out, screen_.cursorRow, screen_.cursorColumn, row, column);
     }
-    screen_.cursorRow = row;
-    screen_.cursorColumn = column;
 }
 
 void Renderer::SetPen(const Pen& pen, std::string& out) {

@@ -111,6 +111,15 @@ void ProbeReplyReader::Feed(const std::uint8_t* bytes, std::size_t count, std::s
     }
 }
 
+void ProbeReplyReader::ExpectAnotherBatch() {
+    // The probe's cursor reports are all that any batch asks for: past
+    // them, a report is a key (F3 with modifiers looks alike).
+    if (Complete()) cursorReports_ = 2;
+    ++awaitedReplies_;
+    answers_.leftRightMargins.clear();
+    answers_.topBottomMargins.clear();
+}
+
 void ProbeReplyReader::Finish(std::string& keys) {
     // While an overlong string is dropped only a lone Esc is held: a key.
     skippingString_ = 0;
@@ -212,6 +221,11 @@ std::size_t ProbeReplyReader::TakeOne(std::string& keys) {
 void ProbeReplyReader::ControlSequence(const std::string& parameters, char final) {
     if (final == sq::DeviceAttributesFinal) {
         answers_.deviceAttributes = true;
+        if (awaitedReplies_ > 0 && --awaitedReplies_ > 0) {
+            // The end of an earlier batch: the margins reported belong to it.
+            answers_.leftRightMargins.clear();
+            answers_.topBottomMargins.clear();
+        }
         return;
     }
     if (final == sq::ModeReportFinal) {
@@ -230,12 +244,22 @@ void ProbeReplyReader::ControlSequence(const std::string& parameters, char final
 }
 
 void ProbeReplyReader::DeviceControlString(const std::string& body) {
-    // DECRQSS: "1$r" and the SGR in effect, which holds the direct colour
-    // where the terminal keeps one.
-    if (body.rfind(sq::RenditionReplyPrefix, 0) == 0) {
-        for (const char* form : sq::DirectColourEchoes)
-            if (body.find(form) != std::string::npos) answers_.directColour = true;
+    // DECRQSS: "1$r" and the setting in effect, ended by the final of the
+    // sequence that sets it: the SGR, which holds the direct colour where
+    // the terminal keeps one, or the margins; "0$r" for a setting not known.
+    if (body.rfind(sq::StatusReplyPrefix, 0) == 0) {
+        answers_.statusReports = true;
+        const std::string setting = body.substr(std::char_traits<char>::length(sq::StatusReplyPrefix));
+        const std::string margins = setting.substr(0, setting.empty() ? 0 : setting.size() - 1);
+        if (setting.ends_with(sq::LeftRightMarginsFinal))
+            answers_.leftRightMargins = margins;
+        else if (setting.ends_with(sq::TopBottomMarginsFinal))
+            answers_.topBottomMargins = margins;
+        else
+            for (const char* form : sq::DirectColourEchoes)
+                if (body.find(form) != std::string::npos) answers_.directColour = true;
     }
+    if (body.rfind(sq::InvalidStatusReplyPrefix, 0) == 0) answers_.statusReports = true;
     // XTGETTCAP: "1+r" for a capability the terminal has.
     if (body.rfind(sq::CapabilityReplyPrefix, 0) == 0) answers_.directColour = true;
     // XTVERSION: ">|" and the terminal's name and version.

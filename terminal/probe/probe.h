@@ -29,6 +29,14 @@ struct TerminalAnswers {
     int leftRightMarginMode = 0;
     // The XTVERSION answer ("XTerm(379)", "tmux 3.3a"); empty without one.
     std::string terminalVersion;
+    // A DECRQSS reply came (to any setting, known or not): the terminal can
+    // say which margins it keeps.
+    bool statusReports = false;
+    // The margins DECRQSS reported after the last batch of queries was
+    // sent: "left;right" (DECSLRM) and "top;bottom" (DECSTBM); empty when
+    // not reported.
+    std::string leftRightMargins;
+    std::string topBottomMargins;
     bool PaletteRead() const;
     // xterm, known by its XTVERSION answer.
     bool Xterm() const;
@@ -45,9 +53,15 @@ public:
     // Appends to keys the bytes that are not replies, in order.
     void Feed(const std::uint8_t* bytes, std::size_t count, std::string& keys);
     // The DA reply has come: the rest of the input is keys.
-    bool Complete() const { return answers_.deviceAttributes; }
+    bool Complete() const { return awaitedReplies_ == 0; }
+    // Another batch of queries ended by a DA request was sent: replies are
+    // taken out of the input again until its DA reply too; the margins
+    // reported are those of its replies.
+    void ExpectAnotherBatch();
     // The probe is over: bytes held as a possible reply go to keys.
     void Finish(std::string& keys);
+    // No more replies are waited for: the rest of the input is keys.
+    void StopAwaiting() { awaitedReplies_ = 0; }
     // Bytes are held that may begin a reply.
     bool Holding() const { return !held_.empty(); }
     const TerminalAnswers& Answers() const { return answers_; }
@@ -67,6 +81,8 @@ private:
 
     std::string held_;
     TerminalAnswers answers_;
+    // DA replies still to come, one for each batch of queries.
+    int awaitedReplies_ = 1;
     int cursorReports_ = 0;
     int firstReportRow_ = 0;
     // 'P' or ']' while the rest of an overlong string is dropped, up to its end.

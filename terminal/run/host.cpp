@@ -40,12 +40,13 @@ void TerminalHost::Start(ProbeOutcome probe) {
     pendingTypedAhead_ = std::move(probe.typedAhead);
     const auto now = std::chrono::steady_clock::now();
     watchingReplies_ = !probe.replies.Complete() && now < probe.lateRepliesEnd;
+    replies_ = std::move(probe.replies);
     if (watchingReplies_) {
-        lateReplies_ = std::move(probe.replies);
         lateRepliesEnd_ = probe.lateRepliesEnd;
         lateHeldDeadline_ = now + std::chrono::milliseconds(LateEscapeWaitMs);
     } else {
-        probe.replies.Finish(pendingTypedAhead_);
+        replies_.Finish(pendingTypedAhead_);
+        replies_.StopAwaiting();
     }
     TakeTerminal();
 }
@@ -54,7 +55,7 @@ void TerminalHost::Finish(model::Machine& machine) {
     // The program has ended: only a new size still matters.
     if (TakePendingSignals().resized) UpdateSize();
     Refresh(machine, true);
-    if (marginsSet_) device_.Write(MarginRestoreBytes(Changes()));
+    if (marginsSet_ || regionSet_) device_.Write(MarginRestoreBytes(Changes()));
     HandBackBlankRows(CaptureFrame(machine));
     std::string bytes = OrderlyRestoreBytes(Changes());
     // A size the user chose since is the user's.
@@ -65,7 +66,7 @@ void TerminalHost::Finish(model::Machine& machine) {
 }
 
 TerminalChanges TerminalHost::Changes() const {
-    return {colours_.setPalette, &answers_, marginsSet_, answers_.leftRightMarginMode};
+    return {colours_.setPalette, &answers_, marginsSet_, answers_.leftRightMarginMode, regionSet_};
 }
 
 void TerminalHost::UpdateEmergencyBytes() { SetEmergencyBytes(EmergencyRestoreBytes(Changes())); }
@@ -82,11 +83,7 @@ void TerminalHost::HandBackBlankRows(const Frame& frame) {
 
 void TerminalHost::KeyboardPolled(model::Machine& machine, bool waiting) {
     HandleSignals(machine);
-    if (!pendingTypedAhead_.empty()) {
-        const std::string typed = std::move(pendingTypedAhead_);
-        pendingTypedAhead_.clear();
-        Decode(machine, reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size());
-    }
+    if (!pendingTypedAhead_.empty()) Decode(machine, nullptr, 0);
     Refresh(machine, false);
     MoveBacklogToQueue(machine);
     const bool screenChanged = machine.ScreenGeneration() != polledGeneration_;
@@ -116,14 +113,16 @@ void TerminalHost::HandleSignals(model::Machine& machine) {
     if (pending.interrupt) Handle(machine, {InputEvent::Break});
 }
 
-void TerminalHost::Refresh(model::Machine& machine, bool evenWhenTooSmall) {
-    if (TooSmall(size_) && !evenWhenTooSmall) {
+void TerminalHost::Refresh(model::Machine& machine, bool last) {
+    if (TooSmall(size_) && !last) {
         if (!noticeShown_) device_.Write(SizeNoticeBytes(size_, answers_.Xterm()));
         noticeShown_ = true;
         return;
     }
-    if (!redrawDue_ && machine.ScreenGeneration() == drawnGeneration_) return;
-    const std::string bytes = renderer_.Render(CaptureFrame(machine));
+    // The last frame puts the cursor where the modelled one is, hidden or
+    // not, for the shell that carries on there.
+    if (!last && !redrawDue_ && machine.ScreenGeneration() == drawnGeneration_) return;
+    const std::string bytes = renderer_.Render(CaptureFrame(machine), last);
     if (!bytes.empty()) device_.Write(bytes);
     drawnGeneration_ = machine.ScreenGeneration();
     redrawDue_ = false;
@@ -141,10 +140,13 @@ void TerminalHost::ReadInput(model::Machine& machine, int timeoutMs) {
     // Nothing more of a possible late reply came in time: its bytes are
     // keys, settled at once (the wait is over for them too).
     bool settle = decoder_.Pending() && now >= escapeDeadline_;
-    if (watchingReplies_ && lateReplies_.Holding() && now >= std::min(lateHeldDeadline_, lateRepliesEnd_)) {
+    if (watchingReplies_ && replies_.Holding() && now >= std::min(lateHeldDeadline_, lateRepliesEnd_)) {
         std::string keys;
-        lateReplies_.Finish(keys);
-        if (now >= lateRepliesEnd_) watchingReplies_ = false;
+        replies_.Finish(keys);
+        if (now >= lateRepliesEnd_) {
+            watchingReplies_ = false;
+            replies_.StopAwaiting();
+        }
         Decode(machine, reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size());
         settle = true;
     }
@@ -156,12 +158,12 @@ void TerminalHost::ReadInput(model::Machine& machine, int timeoutMs) {
     }
 }
 
-bool TerminalHost::InputPending() const { return decoder_.Pending() || (watchingReplies_ && lateReplies_.Holding()); }
+bool TerminalHost::InputPending() const { return decoder_.Pending() || (watchingReplies_ && replies_.Holding()); }
 
 std::chrono::steady_clock::time_point TerminalHost::InputDeadline() const {
     auto deadline = std::chrono::steady_clock::time_point::max();
     if (decoder_.Pending()) deadline = escapeDeadline_;
-    if (watchingReplies_ && lateReplies_.Holding()) deadline = std::min({deadline, lateHeldDeadline_, lateRepliesEnd_});
+    if (watchingReplies_ && replies_.Holding()) deadline = std::min({deadline, lateHeldDeadline_, lateRepliesEnd_});
     return deadline;
 }
 
@@ -171,11 +173,12 @@ void TerminalHost::Feed(model::Machine& machine, const std::uint8_t* bytes, std:
     const auto now = std::chrono::steady_clock::now();
     if (now >= lateRepliesEnd_) {
         watchingReplies_ = false;
-        lateReplies_.Finish(keys);
+        replies_.Finish(keys);
+        replies_.StopAwaiting();
         keys.append(reinterpret_cast<const char*>(bytes), count);
     } else {
-        lateReplies_.Feed(bytes, count, keys);
-        if (lateReplies_.Complete()) watchingReplies_ = false;
+        replies_.Feed(bytes, count, keys);
+        if (replies_.Complete()) watchingReplies_ = false;
         // A reply coming byte by byte keeps what it began held.
         lateHeldDeadline_ = now + std::chrono::milliseconds(LateEscapeWaitMs);
     }
@@ -183,6 +186,14 @@ void TerminalHost::Feed(model::Machine& machine, const std::uint8_t* bytes, std:
 }
 
 void TerminalHost::Decode(model::Machine& machine, const std::uint8_t* bytes, std::size_t count) {
+    std::string held;
+    if (!pendingTypedAhead_.empty()) {
+        held = std::move(pendingTypedAhead_);
+        pendingTypedAhead_.clear();
+        held.append(reinterpret_cast<const char*>(bytes), count);
+        bytes = reinterpret_cast<const std::uint8_t*>(held.data());
+        count = held.size();
+    }
     const bool wasPending = decoder_.Pending();
     std::vector<InputEvent> events;
     decoder_.Feed(bytes, count, events);
@@ -217,7 +228,9 @@ void TerminalHost::Suspend(bool wholeGroup) {
     RestoreTerminalNow(-1);
     // The restore gave the margins back; the resumed session sets them again.
     marginsSet_ = false;
+    regionSet_ = false;
     renderer_.SetFrameMargins(false);
+    renderer_.SetFrameRegion(false);
     SuspendProcess(wholeGroup);
     ArmEmergencyRestore(device_.Descriptor(), device_.SavedSettings());
     TakeTerminal();
@@ -253,21 +266,69 @@ void TerminalHost::UpdateSize() {
 }
 
 void TerminalHost::UpdateMargins() {
+    const bool fits = !TooSmall(size_);
+    // Only a terminal that reports its settings can confirm the margins it
+    // keeps; the Linux console, which is not asked, cannot.
+    const bool confirmable = answers_.statusReports;
     const bool terminalHasThem = answers_.leftRightMarginMode == 1 || answers_.leftRightMarginMode == 2;
     // Not while the too-small notice shows: its lines may cross column 80.
-    if (terminalHasThem && size_.columns > FrameColumns && !TooSmall(size_)) {
-        // Set again after every size change; the restore is armed first.
-        if (!marginsSet_) {
-            marginsSet_ = true;
+    const bool columnsWanted = confirmable && terminalHasThem && size_.columns > FrameColumns && fits;
+    // On exactly 25 rows the whole screen is the frame's region already.
+    const bool rowsWanted = confirmable && size_.rows > FrameRows && fits;
+    TerminalChanges unwanted = Changes();
+    unwanted.marginsSet = marginsSet_ && !columnsWanted;
+    unwanted.regionSet = regionSet_ && !rowsWanted;
+    const std::string giveBack = MarginRestoreBytes(unwanted);
+    if (!giveBack.empty()) device_.Write(giveBack);
+    // Set again after every size change; each restore is armed first.
+    const bool changed = marginsSet_ != columnsWanted || regionSet_ != rowsWanted;
+    marginsSet_ = columnsWanted;
+    regionSet_ = rowsWanted;
+    if (changed) UpdateEmergencyBytes();
+    if (columnsWanted || rowsWanted) {
+        // Set, then asked for: each is relied on only as reported.
+        std::string bytes;
+        if (columnsWanted) bytes += FrameMarginBytes() + sequences::RequestLeftRightMargins;
+        if (rowsWanted) bytes += sequences::TopBottomMargins(1, FrameRows) + sequences::RequestTopBottomMargins;
+        replies_.ExpectAnotherBatch();
+        device_.Write(bytes + sequences::RequestDeviceAttributes);
+        AwaitReplies();
+        const TerminalAnswers& reported = replies_.Answers();
+        TerminalChanges unconfirmed = Changes();
+        unconfirmed.marginsSet = columnsWanted && reported.leftRightMargins != sequences::MarginPair(1, FrameColumns);
+        unconfirmed.regionSet = rowsWanted && reported.topBottomMargins != sequences::MarginPair(1, FrameRows);
+        if (unconfirmed.marginsSet || unconfirmed.regionSet) {
+            device_.Write(MarginRestoreBytes(unconfirmed));
+            marginsSet_ = marginsSet_ && !unconfirmed.marginsSet;
+            regionSet_ = regionSet_ && !unconfirmed.regionSet;
             UpdateEmergencyBytes();
         }
-        device_.Write(FrameMarginBytes());
-        renderer_.SetFrameMargins(true);
-    } else if (marginsSet_) {
-        device_.Write(MarginRestoreBytes(Changes()));
-        marginsSet_ = false;
-        UpdateEmergencyBytes();
-        renderer_.SetFrameMargins(false);
+    }
+    renderer_.SetFrameMargins(marginsSet_);
+    renderer_.SetFrameRegion(regionSet_);
+}
+
+void TerminalHost::AwaitReplies() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto last = start + std::chrono::milliseconds(ProbeLongestMs);
+    auto deadline = start + std::chrono::milliseconds(ProbeWaitMs);
+    while (!replies_.Complete()) {
+        const int left = MillisecondsUntil(std::min(deadline, last));
+        if (left <= 0) break;
+        if (!device_.WaitForInput(left)) continue;
+        std::uint8_t buffer[1024];
+        const std::size_t count = device_.ReadAvailable(buffer, sizeof buffer);
+        replies_.Feed(buffer, count, pendingTypedAhead_);
+        KeepNewestKeys(pendingTypedAhead_, TypedAheadLimit);
+        // Replies still coming over a slow link: the wait goes on from here.
+        if (count > 0) deadline = Clock::now() + std::chrono::milliseconds(ProbeWaitMs);
+    }
+    const auto now = Clock::now();
+    watchingReplies_ = !replies_.Complete();
+    if (watchingReplies_) {
+        lateRepliesEnd_ = std::max(lateRepliesEnd_, now + std::chrono::milliseconds(LateRepliesMs));
+        lateHeldDeadline_ = now + std::chrono::milliseconds(LateEscapeWaitMs);
     }
 }
 

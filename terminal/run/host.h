@@ -44,7 +44,9 @@ public:
 
 private:
     void HandleSignals(model::Machine& machine);
-    void Refresh(model::Machine& machine, bool evenWhenTooSmall);
+    // The frame if it changed; the last one (also on a terminal too small)
+    // with the cursor where the modelled one is.
+    void Refresh(model::Machine& machine, bool last);
     // After the last frame: when nothing but blanks lies from the cursor to
     // the end of the screen (the exit screen), those cells go back to the
     // terminal's own colours.
@@ -52,6 +54,8 @@ private:
     void ReadInput(model::Machine& machine, int timeoutMs);
     // What the terminal sent: late replies taken out, the rest decoded.
     void Feed(model::Machine& machine, const std::uint8_t* bytes, std::size_t count);
+    // Decodes the keys held back while the host waited for replies (they
+    // came first), then these.
     void Decode(model::Machine& machine, const std::uint8_t* bytes, std::size_t count);
     // Bytes held that may begin a key sequence or a late reply, and when
     // they are settled without more.
@@ -65,9 +69,18 @@ private:
     void TakeTerminal();
     void UpdateSize();
     // Left and right margins on the frame's columns where the terminal has
-    // them and is wider than the frame (and not too small), so that a row's shift leaves the
-    // columns beyond alone; given back where it is not (any more).
+    // them and is wider than the frame, so that a row's shift leaves the
+    // columns beyond alone, and a scrolling region on the frame's rows where
+    // it is taller, so that a scroll leaves the rows below alone; neither
+    // while it is too small. Each is confirmed by the terminal's report of
+    // it before the renderer relies on it, and given back where it is not
+    // confirmed or no longer wanted.
     void UpdateMargins();
+    // Reads the input until the DA reply that ends the last batch of
+    // queries, for at most as long as the probe waits; replies are taken
+    // out, keys kept for the next poll. Where the reply does not come, later
+    // replies are still taken out of the input for a while.
+    void AwaitReplies();
     // What the host has changed in the terminal, for the restore's bytes.
     TerminalChanges Changes() const;
     void UpdateEmergencyBytes();
@@ -88,6 +101,7 @@ private:
     bool sizeGranted_ = false;
     bool noticeShown_ = false;
     bool marginsSet_ = false;
+    bool regionSet_ = false;
     bool redrawDue_ = true;
     std::uint64_t drawnGeneration_ = 0;
     // Keys went into the BIOS queue since the last wait: the program is
@@ -98,12 +112,14 @@ private:
     // the screen since is busy, and its status poll does not block.
     std::uint64_t polledGeneration_ = ~0ull;
     std::chrono::steady_clock::time_point escapeDeadline_{};
-    // Keys that came with the probe's replies, decoded at the first poll.
+    // Keys that came with the probe's replies or while the host waited for
+    // replies, decoded at the next poll.
     std::string pendingTypedAhead_;
-    // Without the DA reply: replies that come late are taken out of the
-    // input until it comes or lateRepliesEnd_ passes; bytes held as a
-    // possible reply are keys once nothing more came by lateHeldDeadline_.
-    ProbeReplyReader lateReplies_;
+    // The reader of the terminal's replies. Without the DA reply of the last
+    // batch of queries: replies that come late are taken out of the input
+    // until it comes or lateRepliesEnd_ passes; bytes held as a possible
+    // reply are keys once nothing more came by lateHeldDeadline_.
+    ProbeReplyReader replies_;
     bool watchingReplies_ = false;
     std::chrono::steady_clock::time_point lateRepliesEnd_{};
     std::chrono::steady_clock::time_point lateHeldDeadline_{};

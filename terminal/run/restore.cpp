@@ -9,9 +9,12 @@ namespace terminal {
 namespace sq = sequences;
 
 std::string MarginRestoreBytes(const TerminalChanges& changes) {
-    if (!changes.marginsSet) return {};
-    if (changes.leftRightMarginMode == 1) return std::string(sq::SaveCursor) + sq::FullWidthMargins + sq::RestoreCursor;
-    return sq::MarginModeOff;
+    std::string bytes;
+    if (changes.marginsSet) bytes += changes.leftRightMarginMode == 1 ? sq::FullWidthMargins : sq::MarginModeOff;
+    if (changes.regionSet) bytes += sq::WholeScreenRegion;
+    // Only the mode's reset leaves the cursor where it is.
+    if (bytes.empty() || bytes == sq::MarginModeOff) return bytes;
+    return sq::SaveCursor + bytes + sq::RestoreCursor;
 }
 
 std::string PutBackBytes(const TerminalChanges& changes) {

@@ -21,11 +21,14 @@ struct TerminalChanges {
     // the margin mode the terminal reported before (1: set already).
     bool marginsSet = false;
     int leftRightMarginMode = 0;
+    // The scrolling region is on the frame's rows.
+    bool regionSet = false;
 };
 
-// What gives the margins back: the mode reset where it was, full-width
-// margins where it was set already (the cursor saved and put back around
-// them, since they move it home); empty while they are not set.
+// What gives the margins back: the left and right ones with their mode
+// reset where it was, full-width margins where it was set already; the top
+// and bottom ones as the whole screen's region. The cursor is saved and put
+// back around those that move it home; empty while none are set.
 std::string MarginRestoreBytes(const TerminalChanges& changes);
 
 // What every way out writes after resetting the screen: the palette put back
@@ -36,8 +39,8 @@ std::string PutBackBytes(const TerminalChanges& changes);
 // The bytes that reset the screen's state in an emergency: CAN ends an
 // escape sequence that an interrupted write left open; then the
 // synchronized update ends so that the terminal shows what it has, the
-// margins bytes give back the terminal's left and right margins where the
-// host set them (before the line end, which they would confine), and the
+// margins bytes give back the terminal's margins where the host set them
+// (before the line end, which they would confine or scroll), and the
 // cursor goes below the 80x25 screen, where the shell's next words belong.
 std::string EmergencyResetBytes(std::string_view margins = {});
 

@@ -382,10 +382,14 @@ TEST(TerminalHost, AsksASmallTerminalFor80x25AndGivesItsSizeBackWhenGranted) {
 }
 
 // Left and right margins on a terminal wider than the frame: set on the
-// frame's columns where the terminal has them, and given back on every way
-// out before the restore's own line end and wrap setting; the mode reset
-// where it was reset, full-width margins where it was set already.
+// frame's columns where the terminal has them, and a scrolling region on
+// the frame's rows where it is taller; each given back on every way out
+// before the restore's own line end and wrap setting: the margin mode reset
+// where it was reset, full-width margins where it was set already, the
+// whole screen as the region.
 constexpr const char* MarginsSet = "\x1b[?69h\x1b[1;80s";
+constexpr const char* RegionSet = "\x1b[1;25r";
+constexpr const char* RegionBack = "\x1b[r";
 
 FakeAnswers MarginModeSet() {
     FakeAnswers answers = XtermAnswers();
@@ -394,44 +398,59 @@ FakeAnswers MarginModeSet() {
     return answers;
 }
 
-struct MarginTerminal {
-    FakeAnswers answers;
-    const char* restore;
-};
-
-// Where the margins' restore follows their last setting, and the restore's
-// wrap setting follows that; npos when not so.
-std::size_t MarginsGivenBack(const std::string& output, const char* restore) {
-    const std::size_t set = output.rfind(MarginsSet);
-    if (set == std::string::npos) return std::string::npos;
-    const std::size_t back = output.find(restore, set);
+// Where restore follows the last set, and the restore's wrap setting
+// follows that; npos when not so.
+std::size_t GivenBack(const std::string& output, const char* set, const char* restore) {
+    const std::size_t last = output.rfind(set);
+    if (last == std::string::npos) return std::string::npos;
+    const std::size_t back = output.find(restore, last);
     if (back == std::string::npos || output.find("\x1b[?7h", back) == std::string::npos) return std::string::npos;
     return back;
 }
+std::size_t MarginsGivenBack(const std::string& output, const char* restore) {
+    return GivenBack(output, MarginsSet, restore);
+}
+
+struct MarginTerminal {
+    FakeAnswers answers;
+    int columns, rows;
+    const char* marginsBack;  // nullptr: no margins set
+    bool region;
+};
 
 class MarginsOnTheWayOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(MarginsOnTheWayOut, AreGivenBackBeforeTheLineEndAndWrap) {
     const WayOut& way = GetParam();
-    for (const MarginTerminal& c :
-         {MarginTerminal{XtermAnswers(), "\x1b[?69l"}, MarginTerminal{MarginModeSet(), "\0337\033[s\0338"}}) {
-        SCOPED_TRACE(c.answers.name);
-        PtyTerminal terminal(120, 40, c.answers, Xterm, RunFixtureViewer);
+    for (const MarginTerminal& c : {MarginTerminal{XtermAnswers(), 120, 40, "\x1b[?69l", true},
+                                    MarginTerminal{MarginModeSet(), 120, 40, "\x1b[s", true},
+                                    MarginTerminal{XtermAnswers(), 80, 40, nullptr, true},
+                                    MarginTerminal{XtermAnswers(), 120, 25, "\x1b[?69l", false}}) {
+        SCOPED_TRACE(std::string(c.answers.name) + " " + std::to_string(c.columns) + "x" + std::to_string(c.rows));
+        PtyTerminal terminal(c.columns, c.rows, c.answers, Xterm, RunFixtureViewer);
         ASSERT_TRUE(terminal.ReadUntil("0123456789"));
-        const std::size_t set = terminal.Output().find(MarginsSet);
-        ASSERT_NE(set, std::string::npos) << "no margins set";
-        EXPECT_LT(set, terminal.Output().find(FrameEnd)) << "margins set after the first frame";
+        for (auto [set, wanted] : {std::pair{MarginsSet, c.marginsBack != nullptr}, std::pair{RegionSet, c.region}}) {
+            const std::size_t at = terminal.Output().find(set);
+            ASSERT_EQ(at != std::string::npos, wanted) << set + 1;
+            if (wanted) {
+                EXPECT_LT(at, terminal.Output().find(FrameEnd)) << set + 1 << " set after the first frame";
+            }
+        }
         if (way.signal != 0)
             kill(terminal.Pid(), way.signal);
         else
             terminal.Type(way.key);
         ASSERT_NE(terminal.WaitForExit(), -1);
         const std::string& output = terminal.Output();
-        const std::size_t back = MarginsGivenBack(output, c.restore);
-        ASSERT_NE(back, std::string::npos) << "the margins are not given back";
-        // The emergency restore's line end comes after them.
-        if (way.signal != 0) {
-            EXPECT_NE(output.find("\r\n", back), std::string::npos);
+        for (auto [set, restore] :
+             {std::pair{MarginsSet, c.marginsBack}, std::pair{RegionSet, c.region ? RegionBack : nullptr}}) {
+            if (restore == nullptr) continue;
+            const std::size_t back = GivenBack(output, set, restore);
+            ASSERT_NE(back, std::string::npos) << set + 1 << " is not given back";
+            // The emergency restore's line end comes after them.
+            if (way.signal != 0) {
+                EXPECT_NE(output.find("\r\n", back), std::string::npos);
+            }
         }
         EXPECT_TRUE(SameSettings(terminal.Settings(), DefaultPtySettings()));
     }
@@ -510,6 +529,21 @@ TEST(TerminalHost, TakesRepliesThatComeLateOutOfTheInputAndStillTakesEsc) {
     }
 }
 
+// Margin reports that come after the host stopped waiting for them: the
+// margins are given back, and the reports are still no keys.
+TEST(TerminalHost, TakesMarginReportsThatComeLateOutOfTheInput) {
+    FakeAnswers late = XtermAnswers();
+    late.marginReportsDelayMs = 800;
+    ResultPipe results;
+    PtyTerminal terminal(120, 40, late, Xterm, results.Run(KeyReader, 1));
+    ASSERT_TRUE(terminal.ReadUntil(FrameEnd));
+    const std::string& output = terminal.Output();
+    EXPECT_LT(output.find("\x1b[?69l", output.find(MarginsSet)), output.find(FrameEnd)) << "the margins are kept";
+    terminal.Type("z");
+    EXPECT_EQ(Results(terminal, results.fds[0], 1), std::vector<std::uint16_t>{0x2C7A});
+    EXPECT_EQ(WEXITSTATUS(terminal.WaitForExit()), 7);
+}
+
 // A terminal that stops taking output (a frozen emulator, a stalled link):
 // an ending signal still ends the program at once, with the settings back.
 TEST(StalledTerminal, EndingSignalsStillEndTheProgramAndPutTheSettingsBack) {
@@ -557,15 +591,56 @@ TEST(Margins, AreTakenOffForASuspendAndSetAgainOnResume) {
     ASSERT_TRUE(terminal.ReadUntil("0123456789"));
     const std::size_t set = terminal.Output().find(MarginsSet);
     ASSERT_NE(set, std::string::npos);
+    ASSERT_NE(terminal.Output().find(RegionSet), std::string::npos);
     terminal.Type("\x1a");
     ASSERT_TRUE(terminal.ReadUntil("\x1b[?69l", 10000, set));
     const std::size_t off = terminal.Output().find("\x1b[?69l", set);
+    EXPECT_EQ(terminal.Output().find(RegionBack, set), off + std::strlen("\x1b[?69l"))
+        << "the region is not given back";
     // Continued (a process group without a shell is not stopped at all).
     kill(terminal.Pid(), SIGCONT);
     ASSERT_TRUE(terminal.ReadUntil(MarginsSet, 10000, off));
+    ASSERT_TRUE(terminal.ReadUntil(RegionSet, 10000, off));
     terminal.Type("\x1b");
     ASSERT_EQ(terminal.WaitForExit(), 0);
     EXPECT_NE(MarginsGivenBack(terminal.Output(), "\x1b[?69l"), std::string::npos);
+    EXPECT_NE(GivenBack(terminal.Output(), RegionSet, RegionBack), std::string::npos);
+}
+
+// A terminal that reports the margin mode but does not report the margins
+// it keeps (or reports others) gets them given back at once, before the
+// first frame; so does one that does not report the region.
+TEST(Margins, AreGivenBackAtOnceWhereTheTerminalDoesNotReportKeepingThem) {
+    const struct {
+        const char* name;
+        const char* leftRight;
+        const char* topBottom;
+    } cases[] = {
+        {"no reports", "", ""},
+        {"the whole screen reported", "\x1bP1$r1;120s\x1b\\", "\x1bP1$r1;40r\x1b\\"},
+        {"settings not known", "\x1bP0$r\x1b\\", "\x1bP0$r\x1b\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeAnswers answers = XtermAnswers();
+        answers.leftRightMargins = c.leftRight;
+        answers.topBottomMargins = c.topBottom;
+        PtyTerminal terminal(120, 40, answers, Xterm, RunFixtureViewer);
+        ASSERT_TRUE(terminal.ReadUntil("0123456789"));
+        const std::string& output = terminal.Output();
+        const std::size_t firstFrame = output.find(FrameEnd);
+        const std::size_t set = output.find(MarginsSet);
+        ASSERT_NE(set, std::string::npos);
+        EXPECT_LT(output.find("\x1b[?69l", set), firstFrame) << "the margins are kept";
+        EXPECT_LT(output.find(RegionBack, output.find(RegionSet)), firstFrame) << "the region is kept";
+        // Panned as without margins: no margin is moved.
+        const std::size_t beforePan = output.size();
+        terminal.Type("\x1b[C");
+        ASSERT_TRUE(terminal.ReadUntil(FrameEnd, 10000, beforePan));
+        terminal.Type("\x1b");
+        ASSERT_EQ(terminal.WaitForExit(), 0);
+        EXPECT_EQ(output.find("\x1b[1;81s"), std::string::npos);
+    }
 }
 
 TEST(Margins, FollowTheSizeAndAreNeverSetAt80ColumnsOrWithoutTheMode) {
@@ -574,10 +649,12 @@ TEST(Margins, FollowTheSizeAndAreNeverSetAt80ColumnsOrWithoutTheMode) {
         PtyTerminal terminal(80, 25, XtermAnswers(), Xterm, RunFixtureViewer);
         ASSERT_TRUE(terminal.ReadUntil("0123456789"));
         EXPECT_EQ(terminal.Output().find("\x1b[?69h"), std::string::npos) << "margins at 80 columns";
+        EXPECT_EQ(terminal.Output().find(RegionSet), std::string::npos) << "a region at 25 rows";
         std::size_t from = terminal.Output().size();
         terminal.Resize(120, 40);
         kill(terminal.Pid(), SIGWINCH);
         ASSERT_TRUE(terminal.ReadUntil(MarginsSet, 10000, from));
+        ASSERT_TRUE(terminal.ReadUntil(RegionSet, 10000, from));
         // Too small for the screen (the notice is centred on all columns):
         // given back; wider again: set again.
         from = terminal.Output().size();
@@ -586,9 +663,17 @@ TEST(Margins, FollowTheSizeAndAreNeverSetAt80ColumnsOrWithoutTheMode) {
         ASSERT_TRUE(terminal.ReadUntil("\x1b[?69l", 10000, from));
         ASSERT_TRUE(terminal.ReadUntil("Terminal too small", 10000, from));
         EXPECT_LT(terminal.Output().find("\x1b[?69l", from), terminal.Output().find("Terminal too small", from));
+        EXPECT_LT(terminal.Output().find(RegionBack, from), terminal.Output().find("Terminal too small", from));
         from = terminal.Output().size();
         terminal.Resize(200, 60);
         kill(terminal.Pid(), SIGWINCH);
+        ASSERT_TRUE(terminal.ReadUntil(MarginsSet, 10000, from));
+        ASSERT_TRUE(terminal.ReadUntil(RegionSet, 10000, from));
+        // As tall as the frame: the region goes, the margins stay.
+        from = terminal.Output().size();
+        terminal.Resize(200, 25);
+        kill(terminal.Pid(), SIGWINCH);
+        ASSERT_TRUE(terminal.ReadUntil(RegionBack, 10000, from));
         ASSERT_TRUE(terminal.ReadUntil(MarginsSet, 10000, from));
         from = terminal.Output().size();
         terminal.Resize(80, 25);
@@ -598,6 +683,7 @@ TEST(Margins, FollowTheSizeAndAreNeverSetAt80ColumnsOrWithoutTheMode) {
         terminal.Type("\x1b");
         ASSERT_EQ(terminal.WaitForExit(), 0);
         EXPECT_EQ(terminal.Output().find(MarginsSet, from), std::string::npos);
+        EXPECT_EQ(terminal.Output().find(RegionSet, from), std::string::npos);
     }
     for (const FakeAnswers& answers : {TmuxAnswers(), DeviceAttributesOnly()}) {
         SCOPED_TRACE(answers.name);
@@ -607,6 +693,7 @@ TEST(Margins, FollowTheSizeAndAreNeverSetAt80ColumnsOrWithoutTheMode) {
         ASSERT_EQ(terminal.WaitForExit(), 0);
         EXPECT_EQ(terminal.Output().find("\x1b[?69h"), std::string::npos);
         EXPECT_EQ(terminal.Output().find("\x1b[?69l"), std::string::npos);
+        EXPECT_EQ(terminal.Output().find(RegionSet), std::string::npos);
     }
 }
 

@@ -185,6 +185,59 @@ TEST(ProbeReplies, TakeOnlyWhatTheQueriesCanGiveAndLeaveKeysThatLookLikeReplies)
         }
 }
 
+// After the probe, a batch that sets the margins and asks for them, ended by
+// DA: its reports are taken out of the input whole, split or among keys,
+// and only the reports of the last batch count (a batch whose DA reply came
+// late leaves its reports to the one after).
+TEST(MarginReports, AreTakenOutAndCountOnlyForTheLastBatch) {
+    const std::string probe = Replies(XtermAnswers());
+    const std::string done = "\x1b[?64;1;2c";
+    const std::string kept = "\x1bP1$r1;80s\x1b\\\x1bP1$r1;25r\x1b\\";
+    const struct {
+        const char* name;
+        int batches;  // sent after the probe
+        std::string input;
+        std::string keys;
+        const char* leftRight;
+        const char* topBottom;
+        bool complete;
+    } cases[] = {
+        {"both kept", 1, "a" + kept + "b" + done + "c", "abc", "1;80", "1;25", true},
+        {"the whole screen", 1, "\x1bP1$r1;120s\x1b\\\x1bP1$r1;40r\x1b\\" + done, "", "1;120", "1;40", true},
+        {"not known", 1, "\x1bP0$r\x1b\\\x1bP0$r\x1b\\" + done, "", "", "", true},
+        {"no reports", 1, done, "", "", "", true},
+        {"no DA reply yet", 1, kept, "", "1;80", "1;25", false},
+        // A cursor report is a key after the probe (Ctrl+F3 looks alike).
+        {"a cursor report", 1, "\x1b[1;1R" + kept + done, "\x1b[1;1R", "1;80", "1;25", true},
+        {"a late batch, then a new one", 2, kept + done + "\x1bP1$r1;120s\x1b\\" + done, "", "1;120", "", true},
+        {"the new one still out", 2, kept + done, "", "", "", false},
+    };
+    for (const auto& c : cases)
+        for (std::size_t piece : {c.input.size(), std::size_t{1}}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            ProbeReplyReader reader;
+            std::string keys;
+            reader.Feed(reinterpret_cast<const std::uint8_t*>(probe.data()), probe.size(), keys);
+            ASSERT_TRUE(reader.Complete());
+            EXPECT_TRUE(reader.Answers().statusReports);
+            for (int batch = 0; batch < c.batches; ++batch) reader.ExpectAnotherBatch();
+            EXPECT_FALSE(reader.Complete());
+            for (std::size_t at = 0; at < c.input.size(); at += piece) {
+                const std::string part = c.input.substr(at, piece);
+                reader.Feed(reinterpret_cast<const std::uint8_t*>(part.data()), part.size(), keys);
+            }
+            EXPECT_EQ(keys, c.keys);
+            EXPECT_EQ(reader.Complete(), c.complete);
+            EXPECT_EQ(reader.Answers().leftRightMargins, c.leftRight);
+            EXPECT_EQ(reader.Answers().topBottomMargins, c.topBottom);
+        }
+    // tmux reports no setting at all; a terminal that says it does not know
+    // the setting asked for reports settings.
+    std::string keys;
+    EXPECT_FALSE(FeedInPieces(Replies(TmuxAnswers()), 64, keys).statusReports);
+    EXPECT_TRUE(FeedInPieces("\x1bP0$r\x1b\\" + done, 64, keys).statusReports);
+}
+
 // The keys the decoder makes of bytes.
 std::vector<InputEvent> DecodedKeys(const std::string& bytes) {
     KeyDecoder decoder;

@@ -69,24 +69,28 @@ std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info) {
 
 class SweepOnAPseudoTerminal : public ::testing::TestWithParam<SweepCase> {};
 
-TEST_P(SweepOnAPseudoTerminal, ShowsTheModelledScreenAtEveryStep) {
-    const SweepCase& c = GetParam();
-    std::vector<std::uint16_t> keys(static_cast<std::size_t>(c.program->stepsToTheEnd), RightKey);
-    keys.insert(keys.end(), static_cast<std::size_t>(c.program->stepsToTheEnd), LeftKey);
+// Runs the program on a pseudo-terminal answering as answers says, types
+// the keys one by one, each once the frame before is drawn, then Esc, and
+// compares what the emulator shows with the modelled PC's frame at every
+// step. The program's whole output.
+std::string CheckEveryStep(const Program& program, int columns, int rows, const FakeAnswers& answers,
+                           const std::vector<std::uint16_t>& keys, bool keepsMargins = true) {
     FrameRecorder recorder(keys);
     {
         model::Machine machine;
         machine.SetHost(&recorder);
-        machine.Run(c.program->entry);
+        machine.Run(program.entry);
     }
     // The first frame, one per key, then the exit screen's frames.
-    ASSERT_GT(recorder.frames.size(), keys.size());
+    EXPECT_GT(recorder.frames.size(), keys.size());
+    if (recorder.frames.size() <= keys.size()) return {};
 
-    const Program* program = c.program;
-    PtyTerminal terminal(c.columns, c.rows, c.xterm ? XtermAnswers() : TmuxAnswers(),
+    const Program* run = &program;
+    PtyTerminal terminal(columns, rows, answers,
                          {{"TERM", "xterm-256color"}, {"COLORTERM", ""}, {"STRIP_COLOUR", "24bit"}},
-                         [program] { return terminal::RunInTerminal(program->name, program->entry); });
-    VtermScreen screen(c.columns, c.rows);
+                         [run] { return terminal::RunInTerminal(run->name, run->entry); });
+    VtermScreen screen(columns, rows);
+    if (!keepsMargins) screen.IgnoreMarginMode();
     std::size_t fed = 0;
     const auto feedNextFrame = [&]() {
         if (!terminal.ReadUntil(FrameEnd, 10000, fed)) return false;
@@ -95,22 +99,52 @@ TEST_P(SweepOnAPseudoTerminal, ShowsTheModelledScreenAtEveryStep) {
         fed = end;
         return true;
     };
-    ASSERT_TRUE(feedNextFrame());
-    ASSERT_TRUE(ShowsFrame(screen, recorder.frames[0], terminal::ColourDepth::TrueColour)) << "the first frame";
-    for (std::size_t step = 0; step < keys.size(); ++step) {
-        terminal.Type(keys[step] == RightKey ? "\x1b[C" : "\x1b[D");
-        ASSERT_TRUE(feedNextFrame()) << "no frame for key " << step;
-        ASSERT_TRUE(ShowsFrame(screen, recorder.frames[step + 1], terminal::ColourDepth::TrueColour))
-            << "after key " << step << (keys[step] == RightKey ? " (Right)" : " (Left)");
-    }
+    const auto check = [&]() -> std::string {
+        EXPECT_TRUE(feedNextFrame()) << "no first frame";
+        EXPECT_TRUE(ShowsFrame(screen, recorder.frames[0], terminal::ColourDepth::TrueColour)) << "the first frame";
+        for (std::size_t step = 0; step < keys.size(); ++step) {
+            terminal.Type(keys[step] == RightKey ? "\x1b[C" : "\x1b[D");
+            if (!feedNextFrame()) return "no frame for key " + std::to_string(step);
+            const auto shows = ShowsFrame(screen, recorder.frames[step + 1], terminal::ColourDepth::TrueColour);
+            if (!shows)
+                return "after key " + std::to_string(step) + (keys[step] == RightKey ? " (Right): " : " (Left): ") +
+                       shows.message();
+        }
+        return "";
+    };
+    const std::string failure = check();
+    EXPECT_EQ(failure, "");
     terminal.Type("\x1b");
     const int status = terminal.WaitForExit();
-    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    return terminal.Output();
+}
+
+TEST_P(SweepOnAPseudoTerminal, ShowsTheModelledScreenAtEveryStep) {
+    const SweepCase& c = GetParam();
+    std::vector<std::uint16_t> keys(static_cast<std::size_t>(c.program->stepsToTheEnd), RightKey);
+    keys.insert(keys.end(), static_cast<std::size_t>(c.program->stepsToTheEnd), LeftKey);
+    const std::string output =
+        CheckEveryStep(*c.program, c.columns, c.rows, c.xterm ? XtermAnswers() : TmuxAnswers(), keys);
     // Margins only where the terminal has them and is wider than the frame.
     const bool margins = c.xterm && c.columns > terminal::FrameColumns;
-    EXPECT_EQ(terminal.Output().find("\x1b[?69h\x1b[1;80s") != std::string::npos, margins);
-    EXPECT_EQ(terminal.Output().find("\x1b[?69l") != std::string::npos, margins);
+    EXPECT_EQ(output.find("\x1b[?69h\x1b[1;80s") != std::string::npos, margins);
+    EXPECT_EQ(output.find("\x1b[?69l") != std::string::npos, margins);
+}
+
+// A terminal that reports the left and right margin mode but does not keep
+// the margins (it answers DECRQSS for them with nothing, or with the whole
+// width): after 60 Rights and 30 Lefts nothing shows past the frame.
+TEST(TerminalThatDoesNotKeepTheMargins, ShowsNothingPastTheFrame) {
+    std::vector<std::uint16_t> keys(60, RightKey);
+    keys.insert(keys.end(), 30, LeftKey);
+    for (const char* report : {"", "\x1bP1$r1;120s\x1b\\"}) {
+        SCOPED_TRACE(*report == '\0' ? "no report" : "the whole width reported");
+        FakeAnswers answers = XtermAnswers();
+        answers.leftRightMargins = report;
+        CheckEveryStep(Strip280, 120, 30, answers, keys, false);
+    }
 }
 
 std::vector<SweepCase> SweepCases() {

@@ -29,6 +29,9 @@ FakeAnswers XtermAnswers() {
         answers.palette += "\x1b]4;" + std::to_string(entry) + ";rgb:cdcd/cdcd/" + (entry < 10 ? "000" : "00") +
                            std::to_string(entry) + "\x07";
     answers.marginMode = "\x1b[?69;2$y";
+    // After "CSI ? 69 h CSI 1;80 s" and "CSI 1;25 r".
+    answers.leftRightMargins = "\x1bP1$r1;80s\x1b\\";
+    answers.topBottomMargins = "\x1bP1$r1;25r\x1b\\";
     answers.deviceAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
     answers.terminalVersion = "\x1bP>|XTerm(379)\x1b\\";
     return answers;
@@ -118,6 +121,8 @@ void PtyTerminal::Answer() {
         {"\x1b[8;", nullptr},
         {"\x1b[?69$p", &FakeAnswers::marginMode},
         {"\x1b[>0q", &FakeAnswers::terminalVersion},
+        {"\x1bP$qs\x1b\\", &FakeAnswers::leftRightMargins},
+        {"\x1bP$qr\x1b\\", &FakeAnswers::topBottomMargins},
     };
     for (;;) {
         std::size_t earliest = std::string::npos;
@@ -155,6 +160,8 @@ void PtyTerminal::Answer() {
             Type(answers_.typedFirst);
         }
         if (which == 4 && answers_.stallBeforeDeviceAttributes) StopOutput();
+        if ((which == 8 || which == 9) && answers_.marginReportsDelayMs > 0)
+            usleep(static_cast<useconds_t>(answers_.marginReportsDelayMs) * 1000);
         if (answers_.pieceBytes == 0) {
             Type(reply);
         } else {

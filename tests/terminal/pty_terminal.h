@@ -21,6 +21,8 @@ struct FakeAnswers {
     std::string capabilities;                           // to XTGETTCAP
     std::string palette;                                // to the OSC 4 query
     std::string marginMode;                             // to DECRQM of mode 69
+    std::string leftRightMargins;                       // to DECRQSS of DECSLRM, once set
+    std::string topBottomMargins;                       // to DECRQSS of DECSTBM, once set
     std::string deviceAttributes;                       // to Primary DA
     std::string terminalVersion;                        // to XTVERSION
     // The answers are written in pieces of this many bytes, each a write of
@@ -29,6 +31,8 @@ struct FakeAnswers {
     std::size_t pieceBytes = 0;
     int pieceDelayMs = 2;
     std::string typedFirst;
+    // The margin reports, and what is answered after them, come this late.
+    int marginReportsDelayMs = 0;
     // Grows the pseudo-terminal when asked for a window size, and sends the
     // child this signal right after (0: none).
     bool honoursSizeRequest = false;
@@ -39,11 +43,11 @@ struct FakeAnswers {
 };
 
 // Debian 12's xterm in UTF-8, as measured: its left and right margin mode
-// known and reset.
+// known and reset, and the margins the host sets reported as kept.
 FakeAnswers XtermAnswers();
 // The same xterm started with LANG=C.
 FakeAnswers XtermNotUtf8Answers();
-// tmux 3.3a: no margin mode answer.
+// tmux 3.3a: no margin mode answer, no DECRQSS reply.
 FakeAnswers TmuxAnswers();
 // A terminal that knows only the device attributes, and one that answers
 // nothing at all.

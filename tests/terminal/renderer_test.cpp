@@ -1,7 +1,8 @@
 // The renderer's output fed into a real terminal emulator: after every frame
 // the emulator's cells, colours and cursor must be those of the frame, and
 // the terminal outside the 80x25 screen must show nothing; on terminals
-// wider than the frame with left and right margins on its columns too.
+// wider than the frame with left and right margins on its columns, and on
+// taller ones with a scrolling region on its rows, too.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,13 +16,13 @@ using namespace terminal;
 
 namespace {
 
-// A strip of made-up art, 25 rows of 280 cells: runs of one attribute with
+// Made-up art, 25 rows (or more) of width cells: runs of one attribute with
 // block, line and letter characters, as text-mode art has them.
-std::vector<CellWord> MadeUpStrip(int width) {
+std::vector<CellWord> MadeUpStrip(int width, int rows = FrameRows) {
     std::mt19937 random(280);
     const std::uint8_t characters[] = {' ', 0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, 0xC4, 0xCD, 0xBA, 'A', 'x', '.', 0xFE};
-    std::vector<CellWord> strip(static_cast<std::size_t>(width * FrameRows));
-    for (int row = 0; row < FrameRows; ++row) {
+    std::vector<CellWord> strip(static_cast<std::size_t>(width * rows));
+    for (int row = 0; row < rows; ++row) {
         std::uint8_t attribute = 0x07;
         for (int column = 0; column < width; ++column) {
             if (random() % 6 == 0) attribute = static_cast<std::uint8_t>(random() % 0x80);
@@ -32,11 +33,12 @@ std::vector<CellWord> MadeUpStrip(int width) {
     return strip;
 }
 
-Frame ViewOf(const std::vector<CellWord>& strip, int width, int offset) {
+// The 80x25 view of art width cells wide at a column and a row offset.
+Frame ViewOf(const std::vector<CellWord>& strip, int width, int offset, int rowOffset = 0) {
     Frame frame;
     for (int row = 0; row < FrameRows; ++row)
         for (int column = 0; column < FrameColumns; ++column)
-            frame.At(row, column) = strip[static_cast<std::size_t>(row * width + offset + column)];
+            frame.At(row, column) = strip[static_cast<std::size_t>((rowOffset + row) * width + offset + column)];
     return frame;
 }
 
@@ -45,6 +47,7 @@ struct Setting {
     int columns;
     int rows;
     bool margins = false;  // left and right margins on the frame's columns
+    bool region = false;   // the scrolling region on the frame's rows
 };
 
 std::string Describe(const Setting& setting) {
@@ -52,7 +55,7 @@ std::string Describe(const Setting& setting) {
                         : setting.depth == ColourDepth::Palette256 ? "Palette256"
                                                                    : "Ansi16";
     return std::string(depth) + "_" + std::to_string(setting.columns) + "x" + std::to_string(setting.rows) +
-           (setting.margins ? "_margins" : "");
+           (setting.margins ? "_margins" : "") + (setting.region ? "_region" : "");
 }
 
 std::string SettingName(const ::testing::TestParamInfo<Setting>& info) { return Describe(info.param); }
@@ -68,6 +71,10 @@ protected:
             // As the terminal host sets them.
             screen_.Feed("\x1b[?69h\x1b[1;80s");
             renderer_.SetFrameMargins(true);
+        }
+        if (GetParam().region) {
+            screen_.Feed("\x1b[1;25r");
+            renderer_.SetFrameRegion(true);
         }
     }
     std::string Show(const Frame& frame) {
@@ -127,6 +134,55 @@ TEST_P(RendererInEmulator, SweepsTheStripAndBackRightAtEveryStep) {
     }
 }
 
+// A view moving over tall art, one row a step to the bottom and back, and
+// on art wider than the frame panning between: where the region scrolls the
+// frame's rows (a terminal of 25 rows, or the region set), a step of one row
+// is a scroll and the row it uncovers; elsewhere the rows are sent.
+TEST_P(RendererInEmulator, ScrollsTallArtRowByRowBothWays) {
+    const bool scrolls = GetParam().region || GetParam().rows == FrameRows;
+    for (auto [width, height] : {std::pair{80, 60}, std::pair{160, 60}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " art");
+        const std::vector<CellWord> art = MadeUpStrip(width, height);
+        Frame frame = ViewOf(art, width, 0, 0);
+        frame.cursorShown = false;
+        const std::size_t repaint = Show(frame).size();
+        ASSERT_TRUE(Shows(frame));
+        // Column and row offsets: down to the bottom, back up, and on the
+        // wide art pans, scrolls by several rows and a screen between.
+        std::vector<std::pair<int, int>> views;
+        for (int row = 1; row <= height - FrameRows; ++row) views.push_back({0, row});
+        for (int row = height - FrameRows - 1; row >= 0; --row) views.push_back({0, row});
+        if (width > FrameColumns)
+            for (std::pair<int, int> view : {std::pair{1, 0},
+                                             {1, 1},
+                                             {3, 1},
+                                             {3, 4},
+                                             {2, 4},
+                                             {2, 3},
+                                             {2, 28},
+                                             {2, 3},
+                                             {80, 35},
+                                             {80, 34},
+                                             {79, 33}})
+                views.push_back(view);
+        std::pair<int, int> at{0, 0};
+        for (const auto& view : views) {
+            frame = ViewOf(art, width, view.first, view.second);
+            frame.cursorShown = false;
+            const std::string bytes = Show(frame);
+            ASSERT_TRUE(Shows(frame)) << "at column " << view.first << ", row " << view.second;
+            if (view.first == at.first && std::abs(view.second - at.second) == 1) {
+                // A scroll sends about one row of the 25.
+                EXPECT_EQ(bytes.size() * 8 < repaint, scrolls) << "at row " << view.second;
+                if (view.second < at.second) {
+                    EXPECT_EQ(bytes.find("\x1bM") != std::string::npos, scrolls) << "at row " << view.second;
+                }
+            }
+            at = view;
+        }
+    }
+}
+
 TEST_P(RendererInEmulator, ShowsEveryGlyphInEveryAttribute) {
     for (int round = 0; round < 4; ++round) {
         Frame frame;
@@ -179,6 +235,27 @@ TEST_P(RendererInEmulator, SendsNothingForAnUnchangedFrameAndRepaintsAfterInvali
     EXPECT_TRUE(Shows(frame));
 }
 
+// A hidden cursor stays where the drawing leaves it, except for the last
+// frame, after which the shell carries on where the modelled cursor is.
+TEST_P(RendererInEmulator, PutsAHiddenCursorInPlaceOnlyForTheLastFrame) {
+    const std::vector<CellWord> strip = MadeUpStrip(160);
+    Frame frame = ViewOf(strip, 160, 0);
+    frame.cursorShown = false;
+    frame.cursorRow = 3;
+    frame.cursorColumn = 7;
+    Show(frame);
+    frame = ViewOf(strip, 160, 1);
+    frame.cursorShown = false;
+    frame.cursorRow = 3;
+    frame.cursorColumn = 7;
+    Show(frame);
+    ASSERT_TRUE(Shows(frame));
+    screen_.Feed(renderer_.Render(frame, true));
+    EXPECT_EQ(screen_.CursorRow(), 3);
+    EXPECT_EQ(screen_.CursorColumn(), 7);
+    EXPECT_EQ(renderer_.Render(frame, true), "");
+}
+
 // With the adapter's blink off, bit 7 is a bright background and nothing
 // blinks; turned on again, those cells blink (SGR 5). A change of the state
 // rewrites only the cells with bit 7.
@@ -213,7 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Setting{ColourDepth::Palette256, 80, 25}, Setting{ColourDepth::Ansi16, 80, 25},
                       Setting{ColourDepth::Ansi16, 90, 26}, Setting{ColourDepth::TrueColour, 120, 40},
                       Setting{ColourDepth::Palette256, 200, 60}, Setting{ColourDepth::TrueColour, 120, 40, true},
-                      Setting{ColourDepth::Palette256, 200, 60, true}, Setting{ColourDepth::Ansi16, 81, 25, true}),
+                      Setting{ColourDepth::Palette256, 200, 60, true}, Setting{ColourDepth::Ansi16, 81, 25, true},
+                      Setting{ColourDepth::TrueColour, 120, 40, true, true},
+                      Setting{ColourDepth::Ansi16, 120, 40, false, true},
+                      Setting{ColourDepth::Palette256, 200, 60, true, true},
+                      Setting{ColourDepth::TrueColour, 200, 60, false, true},
+                      Setting{ColourDepth::TrueColour, 80, 40, false, true}),
     SettingName);
 
 TEST(RendererOnSmallTerminal, DrawsTheTopLeftPartAndNothingElse) {

@@ -45,6 +45,14 @@ int VtermScreen::SetTerminalProperty(int property, void* value, void* user) {
 }
 
 void VtermScreen::Feed(std::string_view bytes) {
+    std::string kept;
+    if (ignoreMarginMode_) {
+        // Whole sequences only: a frame's bytes never end inside one.
+        constexpr std::string_view ModeOn = "\x1b[?69h";
+        kept = bytes;
+        for (std::size_t at; (at = kept.find(ModeOn)) != std::string::npos;) kept.erase(at, ModeOn.size());
+        bytes = kept;
+    }
     vterm_input_write(vterm_, bytes.data(), bytes.size());
     vterm_screen_flush_damage(screen_);
 }

@@ -32,6 +32,10 @@ public:
     VtermScreen& operator=(const VtermScreen&) = delete;
 
     void Feed(std::string_view bytes);
+    // From now on the emulator acts as a terminal that reports the left and
+    // right margin mode but does not keep the margins: it drops every
+    // request to set the mode.
+    void IgnoreMarginMode() { ignoreMarginMode_ = true; }
     // Sets palette entries 0-15 (ANSI order) to the VGA colours, as a
     // terminal themed after the PC would.
     void UseVgaAnsiPalette();
@@ -49,6 +53,7 @@ private:
     VTermScreen* screen_;
     int columns_, rows_;
     bool cursorVisible_ = true;
+    bool ignoreMarginMode_ = false;
 };
 
 // Why the emulator's cell differs from the frame's ("" when it does not):
