@@ -1,6 +1,6 @@
 #include "programs/kit/kit_program.h"
 
-#include "viewer/viewer.h"
+#include "viewer/art_view.h"
 
 namespace kit {
 
@@ -47,10 +47,12 @@ viewer::ViewerConfig ConfigFromBlock(const KitStorage& storage) {
     return viewer::ViewerConfig{
         .pageRecords = storage.block + RecordsAt(storage.maxPages),
         .pageCount = static_cast<std::uint8_t>(pageCount),
+        .pageRows = 0,
         .pageColumns = storage.pageColumns,
         .stripWidth = static_cast<std::uint16_t>(stripWidth),
         .panStep = static_cast<std::int16_t>(panStep),
         .maxViewOffset = static_cast<std::int16_t>(maxViewOffset),
+        .rows = 0,
         .creditLine = storage.block + CreditAt,
         .iceColours = (block[FlagsAt] & IceColoursFlag) != 0,
         .workingPages = storage.workingPages,
@@ -65,7 +67,7 @@ const std::uint8_t* ProgramName(const KitStorage& storage) {
 
 [[noreturn]] void KitMain() {
     const viewer::ViewerConfig config = ConfigFromBlock(Storage);
-    viewer::RunViewer(config);
+    viewer::RunArtViewer(config);
 }
 
 }  // namespace kit

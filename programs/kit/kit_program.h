@@ -32,7 +32,8 @@ viewer::ViewerConfig ConfigFromBlock(const KitStorage& storage);
 // The program's name as the block holds it (a counted text).
 const std::uint8_t* ProgramName(const KitStorage& storage);
 
-// Runs the viewer with the block's configuration; does not return.
+// Runs the made programs' viewer (RunArtViewer) with the block's
+// configuration; does not return.
 [[noreturn]] void KitMain();
 
 }  // namespace kit

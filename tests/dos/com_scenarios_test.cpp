@@ -122,7 +122,7 @@ TEST_P(ComIceColoursOrder, BlinkOffForTheRunAndOnAgainAtTheEnd) {
     const scenario::OrderCase& c = GetParam();
     viewer::ViewerConfig config = Strip280Config;
     config.iceColours = true;
-    const scenario::Outcome host = scenario::Run(c.powerOn, c.script, scenario::NativeRunner(config));
+    const scenario::Outcome host = scenario::Run(c.powerOn, c.script, scenario::ArtRunner(config));
     const scenario::Outcome dos = scenario::Run(c.powerOn, c.script, dostest::ComRunner(IceKitImage()));
     ASSERT_NE(dos.exitCode, scenario::Outcome::StillRunning) << scenario::Describe(dos);
     EXPECT_EQ(c.check(dos.record), "");

@@ -1,6 +1,6 @@
 // The kit program: a block written from a shipped program's configuration
-// gives that program's outcome in every shared scenario; a damaged block
-// stays inside the kit's storage.
+// gives that program's outcome in every shared scenario, on the made
+// programs' viewer; a damaged block stays inside the kit's storage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,9 +27,13 @@ TEST(KitProgram, BlockOfAShippedProgramGivesItsOutcomeInEveryScenario) {
         const viewer::ViewerConfig made = kit::ConfigFromBlock(kit::Storage);
         EXPECT_EQ(made.maxViewOffset, shipped.maxViewOffset);
         EXPECT_EQ(made.stripWidth, shipped.stripWidth);
-        const auto expected = scenario::Describe(scenario::Run(named.powerOn, named.script, scenario::NativeRunner(shipped)));
-        const auto seen = scenario::Describe(scenario::Run(named.powerOn, named.script, scenario::NativeRunner(made)));
-        EXPECT_EQ(seen, expected) << named.name;
+        const scenario::Outcome shippedOutcome =
+            scenario::Run(named.powerOn, named.script, scenario::NativeRunner(shipped));
+        const auto expected = scenario::Describe(shippedOutcome);
+        const auto seen = scenario::Run(named.powerOn, named.script, scenario::ArtRunner(made));
+        EXPECT_EQ(scenario::Describe(seen), expected) << named.name;
+        // The same screens, service calls, port accesses and stores, in order.
+        EXPECT_TRUE(seen == shippedOutcome) << named.name;
     }
 }
 

@@ -365,7 +365,7 @@ TEST_F(MadePrograms, Strip280MadeAgainGivesItsScreensAndItsLastColumn) {
     const viewer::ViewerConfig again = kit::ConfigFromBlock(kit::Storage);
     for (int presses = 0; presses <= 201; ++presses) {
         const scenario::Script script = scenario::OneByOne(scenario::key::Right, presses);
-        const scenario::Outcome seen = scenario::Run({}, script, scenario::NativeRunner(again));
+        const scenario::Outcome seen = scenario::Run({}, script, scenario::ArtRunner(again));
         if (presses <= 199) {
             const scenario::Outcome shipped = scenario::Run({}, script, scenario::NativeRunner(Strip280Config));
             ASSERT_EQ(seen.colourText, shipped.colourText) << "offset " << presses;
@@ -384,7 +384,7 @@ TEST_F(MadePrograms, Strip280MadeAgainGivesItsScreensAndItsLastColumn) {
     for (int presses : {0, 199, 200}) {
         const scenario::Script script = scenario::OneByOne(scenario::key::Right, presses);
         EXPECT_EQ(scenario::Run({}, script, dostest::ComRunner(com)).colourText,
-                  scenario::Run({}, script, scenario::NativeRunner(again)).colourText);
+                  scenario::Run({}, script, scenario::ArtRunner(again)).colourText);
     }
     const scenario::Script leave = {scenario::Keys({scenario::key::Esc})};
     EXPECT_EQ(scenario::Run({}, leave, dostest::ComRunner(com)).colourText,
