@@ -36,8 +36,8 @@ constexpr const char* Synopsis =
     "                   [<like page.txt>]\n"
     "       artc import-strip <in.ans|in.bin|in.xb|-> <strip.txt>\n"
     "       artc make <art.ans|art.bin|art.xb|strip.txt|-> --name NAME [--dos-name NAME] [--credit TEXT]\n"
-    "                 [--pan-step N] [--rows FIRST[-LAST]] [--width N] [--targets terminal,dos,web,png]\n"
-    "                 [--out DIR] [--strict]\n"
+    "                 [--pan-step N] [--rows FIRST[-LAST]] [--width N] [--targets terminal,dos,web,png] [--out DIR]"
+    " [--strict]\n"
     "       artc --help | --version\n";
 constexpr const char* Details =
     "\n"
