@@ -14,7 +14,6 @@ namespace art {
 
 namespace {
 
-
 constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string Utf8OfCp437(const std::string& cp437) {
