@@ -1,10 +1,12 @@
 // artc make's time and peak memory for each target, and the size of what it
-// makes, for art of 1, 4 and 99 pages; the picture's size also against what
-// optipng -o2 (Debian optipng, where it is on PATH) makes of it. The page is made from a stand-in kit
-// page (the block alone), unless ARTC_KIT_DIR names a folder with the real
-// one; the terminal and DOS kits are the build's. The peak memory counts
-// from the fork (the bench's own few megabytes until artc starts). Build
-// without sanitizers for true figures.
+// makes, for art of 1, 4 and 99 pages side by side (80 x 25 to 7,920 x 25)
+// and of 80 x 2,475 (99 pages one under another, the .COM refusing it); the
+// picture's size also against what optipng -o2 (Debian optipng, where it is
+// on PATH) makes of it. The page is made from a stand-in kit page (the block
+// alone, of the terminal kit's capacity), unless ARTC_KIT_DIR names a folder
+// with the real one; the terminal and DOS kits are the build's. The peak
+// memory counts from the fork (the bench's own few megabytes until artc
+// starts). Build without sanitizers for true figures.
 //   make_bench
 #include <zlib.h>
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/kit/kit_block.h"
 #include "tests/art/tool_run.h"
 #include "tools/formats/format_detection.h"
 #include "tools/make/kit_image.h"
@@ -28,9 +31,9 @@ namespace {
 using namespace art_test;
 
 // Busy art: every cell a different glyph and colour than its neighbours.
-art::CellGrid Busy(int width) {
-    art::CellGrid grid(width, 25);
-    for (int row = 0; row < 25; ++row)
+art::CellGrid Busy(int width, int height) {
+    art::CellGrid grid(width, height);
+    for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
             grid.At(row, column) = art::Cell{static_cast<std::uint8_t>(0xB0 + (row * 7 + column * 13) % 48),
                                              static_cast<std::uint8_t>((row * 5 + column * 3) % 0x80)};
@@ -87,16 +90,28 @@ int main() {
         empty.name = "KIT";
         empty.pageColumns = {80};
         empty.pageRecords.assign(viewer::PageRecordBytes, 0);
-        Spit(kit / "page.html", art::PageDataBlock(empty, {99, 99 * 80}));
+        // The browser's kit has the terminal kit's capacity.
+        art::KitCapacity capacity{kit::MostPages, kit::MostPages * kit::PageCells};
+        if (std::filesystem::exists(kit / "terminal-kit")) {
+            const std::string terminalKit = Slurp(kit / "terminal-kit");
+            capacity =
+                art::FindKitBlock(std::vector<std::uint8_t>(terminalKit.begin(), terminalKit.end()), "terminal-kit")
+                    .capacity;
+        }
+        Spit(kit / "page.html", art::PageDataBlock(empty, capacity));
         ::setenv("ARTC_KIT_DIR", kit.c_str(), 1);
         std::printf("web: a stand-in kit page (the data block alone); set ARTC_KIT_DIR for the real one\n");
     }
     const std::string optipng = OnPath("optipng");
     if (optipng.empty()) std::printf("png: optipng is missing (Debian optipng): no comparison with optipng -o2\n");
-    std::printf("%-6s %-9s %6s %8s %9s  %s\n", "pages", "target", "status", "seconds", "peak KB", "output bytes");
-    for (int pages : {1, 4, 99}) {
-        const std::string art = "art" + std::to_string(pages) + ".xb";
-        Spit(folder / art, art::ExportArtFile(Busy(80 * pages), {}, art));
+    std::printf("%-9s %-9s %6s %8s %9s  %s\n", "art", "target", "status", "seconds", "peak KB", "output bytes");
+    struct Shape {
+        int width, height;
+    };
+    for (const Shape shape : {Shape{80, 25}, Shape{320, 25}, Shape{7920, 25}, Shape{80, 2475}}) {
+        const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        const std::string art = "art" + size + ".xb";
+        Spit(folder / art, art::ExportArtFile(Busy(shape.width, shape.height), {}, art));
         for (const char* target : {"terminal", "dos", "web", "png", "terminal,dos,web,png"}) {
             std::filesystem::remove_all(folder / "out");
             const ToolResult run =
@@ -113,7 +128,7 @@ int main() {
                     sizes += AgainstOptipng(optipng, folder.Path(), path);
             }
             if (run.status != 0) sizes += " [" + run.err.substr(0, run.err.find('\n')) + "]";
-            std::printf("%-6d %-9s %6d %8.3f %9ld  %s\n", pages, std::string(target).size() > 8 ? "all" : target,
+            std::printf("%-9s %-9s %6d %8.3f %9ld  %s\n", size.c_str(), std::string(target).size() > 8 ? "all" : target,
                         run.status, run.seconds, run.peakKilobytes, sizes.c_str());
         }
     }

@@ -1,7 +1,7 @@
 /* A tiny-model .COM program: one segment for code, data, .bss and stack,
    loaded by DOS at offset 100h behind the program segment prefix. The file
-   holds everything up to the end of .data; .bss and the stack follow it in
-   memory and are set up by start.S. */
+   holds everything up to the end of .data (and of a kit program's data
+   block); .bss and the stack follow it in memory and are set up by start.S. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -23,6 +23,9 @@ SECTIONS
         __init_array_end = .;
     }
     .data : { *(.data .data.*) }
+    /* A kit program's data block ends the file, so that a made program's
+       file can end after the records its art uses. */
+    .kitblock : { KEEP(*(.kitblock)) }
     __file_end = .;
 
     .bss (NOLOAD) : {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/common/art_error.h"
+#include "tools/common/art_limits.h"
 #include "tools/common/art_shape.h"
 #include "tools/common/command_line.h"
 #include "tools/common/file_io.h"
@@ -22,13 +23,15 @@ using namespace art;
 constexpr const char* Synopsis =
     "usage: artpng [options] page <page.txt> <out.png>\n"
     "       artpng [options] strip <strip.txt> <out.png>\n"
-    "       artpng [options] view <strip.txt> <offset> <out.png>\n"
+    "       artpng [options] view <strip.txt|in.ans|in.bin|in.xb> <offset> [<row>] <out.png>\n"
     "       artpng [options] art <in.ans|in.bin|in.xb|-> <out.png>\n"
     "       artpng --help | --version\n";
 constexpr const char* Details =
     "\n"
     "page    one page source          strip   the whole strip of a list\n"
-    "view    the 80 x 25 screen at a view offset, 0 to the strip's width less 80\n"
+    "view    the 80 x 25 screen at a view offset, 0 to the width less 80, and a row\n"
+    "        offset, 0 (the default) to the rows less 25: of a strip list, or of an\n"
+    "        art file as artc make pads it (at least 80 x 25, every row)\n"
     "art     an art file of any size; - is standard input\n"
     "<out.png> may be - for standard output (not a terminal).\n"
     "\n"
@@ -45,7 +48,6 @@ constexpr const char* Details =
     "                           by default)\n"
     "Without them: 8 dots, no stretch; for an art file, what its SAUCE record asks.\n";
 
-
 // A file the picture replaces is named as what it holds, in any case.
 bool NamedPng(const std::string& name) {
     if (name.size() < 4) return false;
@@ -60,6 +62,13 @@ struct Picture {
     std::string name;  // what the art came from, for messages
 };
 
+bool EndsWithTxt(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".txt";
+}
+
 void Expect(const std::vector<std::string>& args, std::size_t count) {
     if (args.size() != count) {
         throw UsageError(args[0] + " takes " + std::to_string(count - 1) + " arguments, not " +
@@ -73,12 +82,21 @@ struct Choices {
     int width = 0;                                   // of a .BIN file without SAUCE; 0: the reader's
 };
 
+// An art file is drawn as its SAUCE record asks, where the options do not
+// say otherwise; its iCE colours always.
+void ApplySauceChoices(const ImportedArt& art, const Choices& choices, PictureOptions& options) {
+    options.iceColours = art.iceColours;
+    if (!choices.spacingGiven) options.nineDots = art.nineDots;
+    if (!choices.aspectGiven) options.aspect = art.legacyAspect;
+}
+
 Picture PictureOf(const std::vector<std::string>& args, const Choices& choices) {
     PictureOptions options = choices.options;
     if (args.empty()) throw UsageError("no command");
     const std::string& command = args[0];
-    if (choices.width > 0 && command != "art")
-        throw UsageError("--width is the width of a .BIN file that art draws; " + command + " takes no --width");
+    if (choices.width > 0 && command != "art" && command != "view")
+        throw UsageError("--width is the width of a .BIN file that art and view draw; " + command +
+                         " takes no --width");
     if (command == "page") {
         Expect(args, 3);
         return {ParsePageSource(ReadInput(args[1], MaxSourceBytes), args[1]).cells, options, args[1]};
@@ -88,24 +106,44 @@ Picture PictureOf(const std::vector<std::string>& args, const Choices& choices) 
         return {ComposeStrip(LoadStrip(args[1])), options, args[1]};
     }
     if (command == "view") {
-        Expect(args, 4);
-        const CellGrid strip = ComposeStrip(LoadStrip(args[1]));
-        const long highest = std::max(0, strip.width - PageWidth);
+        if (args.size() != 4 && args.size() != 5)
+            throw UsageError("view takes 3 or 4 arguments, not " + std::to_string(args.size() - 1));
+        CellGrid art;
+        if (EndsWithTxt(args[1])) {
+            art = ComposeStrip(LoadStrip(args[1]));
+        } else {
+            const std::string bytes = ReadInput(args[1], MaxInputBytes);
+            ImportedArt imported =
+                ImportArtFile(bytes, args[1], ImportOptions{.replaceLooks = true, .width = choices.width});
+            SayLines(args[1], imported.notes);
+            SayLines(args[1], imported.losses);
+            ApplySauceChoices(imported, choices, options);
+            art = ShapeArtRows(imported, std::nullopt, bytes).cells;
+        }
+        const long highest = std::max(0, art.width - PageWidth);
         const auto offset = WholeNumber(args[2], 0, highest);
         if (!offset) {
             throw UsageError("the view offset must be a whole number from 0 to " + std::to_string(highest) + ", not '" +
                              args[2] + "'");
         }
-        return {ViewOfStrip(strip, static_cast<int>(*offset)), options, args[1]};
+        long row = 0;
+        if (args.size() == 5) {
+            const long lowest = std::max(0, art.height - PageDepth);
+            const auto chosen = WholeNumber(args[3], 0, lowest);
+            if (!chosen) {
+                throw UsageError("the row offset must be a whole number from 0 to " + std::to_string(lowest) +
+                                 ", not '" + args[3] + "'");
+            }
+            row = *chosen;
+        }
+        return {ViewOfArt(art, static_cast<int>(row), static_cast<int>(*offset)), options, args[1]};
     }
     if (command == "art") {
         Expect(args, 3);
         ImportedArt art = ImportArtFile(ReadInput(args[1], MaxInputBytes), args[1], {.width = choices.width});
         SayLines(args[1], art.notes);
         SayLines(args[1], art.losses);
-        options.iceColours = art.iceColours;
-        if (!choices.spacingGiven) options.nineDots = art.nineDots;
-        if (!choices.aspectGiven) options.aspect = art.legacyAspect;
+        ApplySauceChoices(art, choices, options);
         return {std::move(art.cells), options, args[1]};
     }
     throw UsageError("unknown command '" + command + "'");

@@ -3,16 +3,9 @@
 #include "console/keyboard.h"
 #include "platform/pc.h"
 #include "platform/pc_addresses.h"
+#include "viewer/key_bytes.h"
 
 namespace viewer {
-
-namespace {
-
-constexpr std::uint8_t EscByte = 0x1B;
-constexpr std::uint8_t LeftByte = 0x4B;   // Left's scan code, or "K"
-constexpr std::uint8_t RightByte = 0x4D;  // Right's scan code, or "M"
-
-}  // namespace
 
 void ScrollLoop(const ViewerConfig& config) {
     std::int16_t viewOffset = 0;

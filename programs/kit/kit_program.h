@@ -15,24 +15,26 @@ namespace kit {
 struct KitStorage {
     std::uint8_t* block;  // BlockBytes(maxPages)
     int maxPages;
-    int maxStripWidth;
+    long maxCells;                                    // the art's columns times its rows, at most
     std::uint8_t* pageColumns;                        // maxPages: the columns as the program uses them
     std::uint8_t (*workingPages)[viewer::PageBytes];  // maxPages
-    std::uint8_t* strip;                              // ViewRows rows of 2 * maxStripWidth bytes
+    std::uint8_t* strip;                              // the art: 2 * maxCells bytes
 };
 
 extern const KitStorage Storage;
 
 // The ViewerConfig the block describes. Its values are read through a
 // volatile view, so the compiler cannot fold the block as built, and kept
-// within the storage: a damaged block gives a wrong picture, never a write
-// outside the program's arrays.
+// within the storage: a damaged block gives a wrong picture, never a read
+// or write outside the program's arrays. The block's records past the page
+// count are cleared.
 viewer::ViewerConfig ConfigFromBlock(const KitStorage& storage);
 
 // The program's name as the block holds it (a counted text).
 const std::uint8_t* ProgramName(const KitStorage& storage);
 
-// Runs the viewer with the block's configuration; does not return.
+// Runs the made programs' viewer (RunArtViewer) with the block's
+// configuration; does not return.
 [[noreturn]] void KitMain();
 
 }  // namespace kit

@@ -9,23 +9,27 @@
 
 namespace kit {
 
-// The name rule: 1 to 8 of A-Z a-z 0-9 _ - (a DOS file name's letters).
+// The name rule: 1 to 64 characters of a portable file name (A-Z a-z 0-9
+// . _ -), not starting with - or . (never an option, a hidden file, . or ..).
 constexpr bool NameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
 }
 constexpr bool GoodName(const char* name, long length) {
-    if (length < 1 || length > NameCapacity) return false;
+    if (length < 1 || length > NameCapacity || name[0] == '-' || name[0] == '.') return false;
     for (long i = 0; i < length; ++i)
         if (!NameCharacter(name[i])) return false;
     return true;
 }
 
-// The DOS name of a made .COM: 1 to 8 of the name's characters.
+// The DOS name of a made .COM: 1 to 8 of A-Z a-z 0-9 _ - (a DOS file name's
+// letters, with no room for a dot).
 constexpr int DosNameCapacity = 8;
+constexpr bool DosNameCharacter(char c) { return c != '.' && NameCharacter(c); }
 constexpr bool GoodDosName(const char* name, long length) {
     if (length < 1 || length > DosNameCapacity) return false;
     for (long i = 0; i < length; ++i)
-        if (!NameCharacter(name[i])) return false;
+        if (!DosNameCharacter(name[i])) return false;
     return true;
 }
 

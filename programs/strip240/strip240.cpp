@@ -24,10 +24,12 @@ std::uint8_t Strip[ViewRows * 2 * StripWidth];
 const viewer::ViewerConfig Strip240Config = {
     .pageRecords = Strip240PageRecords,
     .pageCount = Strip240PageCount,
+    .pageRows = 0,  // a strip: one row of pages, 25 rows
     .pageColumns = PageColumns,
     .stripWidth = StripWidth,
     .panStep = PanStep,
     .maxViewOffset = MaxViewOffset,
+    .rows = 0,
     .creditLine = CreditLine.bytes,
     .iceColours = false,
     .workingPages = WorkingPages,

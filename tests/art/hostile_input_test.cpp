@@ -452,13 +452,13 @@ TEST(CommandLine, ABadCommandLineGivesTheUsageOfItsCommandOnly) {
     // clang-format off
     const Case cases[] = {
         {ARTC_PATH, {"make", "a.ans"}, "artc: make needs --name NAME",
-         {"usage: artc make <art.ans", "                 [--pan-step N] [--rows FIRST] [--width N]"}},
+         {"usage: artc make <art.ans", "                 [--pan-step N] [--rows FIRST[-LAST]] [--width N]"}},
         {ARTC_PATH, {"import", "--width", "7", "a.ans", "b.txt"}, "artc: --width must be an even whole number from 2 to 8000, not '7'",
          {"usage: artc import [--rows FIRST]", "                   [<like page.txt>]"}},
         {ARTC_PATH, {"export-page", "a", "b", "c"}, "artc: export-page takes 2 arguments, not 3", {"usage: artc export-page <page.txt>"}},
         {ARTPNG_PATH, {"--letter-spacing", "10", "view", strip, "0", "v.png"}, "artpng: --letter-spacing is 8 or 9, not '10'",
-         {"usage: artpng [options] view <strip.txt>"}},
-        {ARTPNG_PATH, {"--width", "80", "page", Page1, "p.png"}, "artpng: --width is the width of a .BIN file that art draws; page takes no --width",
+         {"usage: artpng [options] view <strip.txt|in.ans|in.bin|in.xb>"}},
+        {ARTPNG_PATH, {"--width", "80", "page", Page1, "p.png"}, "artpng: --width is the width of a .BIN file that art and view draw; page takes no --width",
          {"usage: artpng [options] page <page.txt>"}},
         {ARTC_PATH, {"frob"}, "artc: unknown command 'frob'",
          {"usage: artc compile", "       artc export-page", "       artc export-strip", "       artc import ",

@@ -38,8 +38,11 @@ TEST(KitBlock, ProgramValuesAreChecked) {
     const Case cases[] = {
         {"fine", [](KitProgram&) {}, ""},
         {"empty name", [](KitProgram& p) { p.name = ""; }, "the name"},
-        {"nine letters", [](KitProgram& p) { p.name = "ABCDEFGHI"; }, "the name"},
-        {"a dot", [](KitProgram& p) { p.name = "A.B"; }, "the name"},
+        {"64 letters and dots", [](KitProgram& p) { p.name = std::string(60, 'a') + ".b_-"; }, ""},
+        {"65 letters", [](KitProgram& p) { p.name = std::string(65, 'a'); }, "the name"},
+        {"a leading dot", [](KitProgram& p) { p.name = ".hidden"; }, "the name"},
+        {"a leading dash", [](KitProgram& p) { p.name = "-x"; }, "the name"},
+        {"a space", [](KitProgram& p) { p.name = "a b"; }, "the name"},
         {"a slash", [](KitProgram& p) { p.name = "../x"; }, "the name"},
         {"80 characters", [](KitProgram& p) { p.credit = std::string(80, 'x'); }, "longer than 79"},
         {"a line feed", [](KitProgram& p) { p.credit = "a\nb"; }, "control character"},
@@ -48,6 +51,21 @@ TEST(KitBlock, ProgramValuesAreChecked) {
         {"step 81", [](KitProgram& p) { p.panStep = 81; }, "pan step"},
         {"offset past the end", [](KitProgram& p) { p.maxViewOffset = 201; }, "highest view offset"},
         {"81 columns", [](KitProgram& p) { p.pageColumns[0] = 81; }, "1 to 80 columns"},
+        {"26 rows of one row of pages", [](KitProgram& p) { p.rows = 26; }, "rows"},
+        {"two rows of pages, one's records", [](KitProgram& p) { p.pagesDown = 2; }, "records"},
+        {"two rows of pages and 25 rows",
+         [](KitProgram& p) {
+             p.pagesDown = 2;
+             p.pageRecords.insert(p.pageRecords.end(), p.pageRecords.begin(), p.pageRecords.end());
+         },
+         "rows"},
+        {"two rows of pages and 50 rows",
+         [](KitProgram& p) {
+             p.pagesDown = 2;
+             p.rows = 50;
+             p.pageRecords.insert(p.pageRecords.end(), p.pageRecords.begin(), p.pageRecords.end());
+         },
+         ""},
     };
     for (const Case& c : cases) {
         KitProgram program = Strip280Program();
@@ -61,32 +79,99 @@ TEST(KitBlock, ProgramValuesAreChecked) {
     }
 }
 
-TEST(KitBlock, BlockRoundTripsAndKeepsItsCapacity) {
-    const KitCapacity capacity{4, 320};
-    const std::vector<std::uint8_t> block = art::EncodeKitBlock(Strip280Program(), capacity, "kit");
-    EXPECT_EQ(block.size(), static_cast<std::size_t>(kit::BlockBytes(4)));
-    const KitProgram back = art::DecodeKitBlock(block, "kit");
-    const KitProgram original = Strip280Program();
+// A tall program: 160 x 60 in a grid of 2 x 3 pages.
+KitProgram TallProgram() {
+    KitProgram program = Strip280Program();
+    program.name = "tall.art";
+    program.pageColumns = {80, 80};
+    program.pagesDown = 3;
+    program.rows = 60;
+    program.maxViewOffset = 80;
+    program.pageRecords.resize(6 * 4006);
+    for (std::size_t i = 0; i < program.pageRecords.size(); ++i)
+        program.pageRecords[i] = static_cast<std::uint8_t>(i * 7 + i / 4006);
+    return program;
+}
+
+void ExpectSameProgram(const KitProgram& back, const KitProgram& original) {
     EXPECT_EQ(back.name, original.name);
     EXPECT_EQ(back.credit, original.credit);
     EXPECT_EQ(back.pageColumns, original.pageColumns);
+    EXPECT_EQ(back.pagesDown, original.pagesDown);
+    EXPECT_EQ(back.rows, original.rows);
     EXPECT_EQ(back.pageRecords, original.pageRecords);
-    EXPECT_EQ(back.panStep, 1);
-    EXPECT_EQ(back.maxViewOffset, 199);
-    EXPECT_EQ(art::CapacityOfBlock(block, "kit").maxStripWidth, 320);
+    EXPECT_EQ(back.panStep, original.panStep);
+    EXPECT_EQ(back.maxViewOffset, original.maxViewOffset);
+    EXPECT_EQ(back.iceColours, original.iceColours);
 }
 
-TEST(KitBlock, ArtPastTheCapacityIsRefusedWithTheLimitInColumns) {
+TEST(KitBlock, BlockRoundTripsAndKeepsItsCapacity) {
+    const KitCapacity capacity{6, 12000};
+    for (const KitProgram& original : {Strip280Program(), TallProgram()}) {
+        const std::vector<std::uint8_t> block = art::EncodeKitBlock(original, capacity, "kit");
+        EXPECT_EQ(block.size(), static_cast<std::size_t>(kit::BlockBytes(6)));
+        ExpectSameProgram(art::DecodeKitBlock(block, "kit"), original);
+        EXPECT_EQ(art::CapacityOfBlock(block, "kit").maxPages, 6);
+        EXPECT_EQ(art::CapacityOfBlock(block, "kit").maxCells, 12000);
+    }
+    EXPECT_EQ(Strip280Program().rows, 25);
+    EXPECT_EQ(Strip280Program().pagesDown, 1);
+}
+
+TEST(KitBlock, ArtPastTheCapacityIsRefusedWithTheLimitInCellsShapesAndPages) {
+    struct Case {
+        const char* what;
+        KitProgram program;
+        KitCapacity capacity;
+        const char* said;
+    };
+    KitProgram narrowTall = TallProgram();  // 81 x 26: 4 pages for 2,106 cells
+    narrowTall.pageColumns = {80, 1};
+    narrowTall.pagesDown = 2;
+    narrowTall.rows = 26;
+    narrowTall.maxViewOffset = 1;
+    narrowTall.pageRecords.resize(4 * 4006);
+    const Case cases[] = {
+        {"too wide",
+         Strip280Program(),
+         {3, 6000},
+         "the art is 280 x 25 (7,000 cells in 4 pages of 80 x 25); this program holds at most 6,000 cells "
+         "(80 x 75 or 240 x 25) in 3 pages of 80 x 25"},
+        {"too many cells", TallProgram(), {8, 8000}, "the art is 160 x 60 (9,600 cells in 6 pages"},
+        {"too many pages", narrowTall, {3, 6000}, "(2,106 cells in 4 pages of 80 x 25); this program holds"},
+    };
+    for (const Case& c : cases) {
+        try {
+            art::EncodeKitBlock(c.program, c.capacity, "STRIP.COM");
+            ADD_FAILURE() << c.what << ": fitted";
+        } catch (const art::ArtError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos) << c.what << ": " << error.what();
+        }
+    }
+}
+
+TEST(KitBlock, BlockOfAnotherLayoutVersionIsRefusedSayingSo) {
+    std::vector<std::uint8_t> block = art::EncodeKitBlock(Strip280Program(), {4, 8000}, "kit");
+    block[kit::VersionAt] = 1;
     try {
-        art::EncodeKitBlock(Strip280Program(), {3, 240}, "STRIP.COM");
-        FAIL() << "a 280-column strip fitted 240 columns";
+        art::DecodeKitBlock(block, "old.COM");
+        FAIL() << "a version 1 block was read";
     } catch (const art::ArtError& error) {
-        EXPECT_NE(std::string(error.what()).find("at most 240 columns"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("layout version 1; this artc reads version 2"), std::string::npos)
+            << error.what();
+    }
+    // A version 1 page's block is shorter than a version 2 header: the version is said all the same.
+    block.resize(128);
+    try {
+        art::CapacityOfBlock(block, "old.html");
+        FAIL() << "a short version 1 block was read";
+    } catch (const art::ArtError& error) {
+        EXPECT_NE(std::string(error.what()).find("layout version 1"), std::string::npos) << error.what();
     }
 }
 
 TEST(KitBlock, KitProgramHoldsExactlyOneBlock) {
-    const KitCapacity capacity{4, 320};
+    const KitCapacity capacity{4, 8000};
     EXPECT_THROW(art::FindKitBlock(FakeKit(capacity, 0), "kit"), art::ArtError);
     EXPECT_THROW(art::FindKitBlock(FakeKit(capacity, 2), "kit"), art::ArtError);
     std::vector<std::uint8_t> cut = FakeKit(capacity, 1);
@@ -106,6 +191,32 @@ TEST(KitBlock, KitProgramHoldsExactlyOneBlock) {
     EXPECT_EQ(art::DecodeKitBlock(block, "made").name, "strip240");
 }
 
+// A block that ends the kit's file (KIT.COM): the made file ends after the
+// records the program uses, and is found and read again as a kit.
+TEST(KitBlock, MadeFileEndsAfterTheUsedRecordsWhereTheBlockEndsTheKit) {
+    std::vector<std::uint8_t> kitFile(100, 0x90);
+    const std::vector<std::uint8_t> empty = art::EncodeKitBlock(Strip280Program(), {6, 12000}, "kit");
+    kitFile.insert(kitFile.end(), empty.begin(), empty.end());
+    EXPECT_TRUE(art::FindKitBlock(kitFile, "KIT.COM").endsFile);
+
+    KitProgram one = Strip280Program();
+    one.pageColumns = {80};
+    one.pageRecords.resize(4006);
+    one.maxViewOffset = 0;
+    const std::vector<std::uint8_t> made = art::MakeFromKit(kitFile, one, "KIT.COM");
+    EXPECT_EQ(made.size(), 100u + kit::HeaderBytes + 6 + 4006);
+    EXPECT_TRUE(std::equal(made.begin(), made.begin() + 100, kitFile.begin()));
+    const art::FoundKitBlock found = art::FindKitBlock(made, "ONE.COM");
+    EXPECT_TRUE(found.endsFile);
+    ExpectSameProgram(art::DecodeKitBlock(std::vector<std::uint8_t>(made.begin() + 100, made.end()), "ONE.COM"), one);
+    // Made again from the made file, with more pages: the file grows to them.
+    EXPECT_EQ(art::MakeFromKit(made, TallProgram(), "ONE.COM").size(), 100u + kit::HeaderBytes + 6 + 6 * 4006);
+    // A used record cut off is refused.
+    std::vector<std::uint8_t> cut = made;
+    cut.pop_back();
+    EXPECT_THROW(art::FindKitBlock(cut, "CUT.COM"), art::ArtError);
+}
+
 TEST(KitBlock, Base64RoundTrips) {
     for (std::size_t size : {0u, 1u, 2u, 3u, 56u, 57u, 58u, 1000u}) {
         std::vector<std::uint8_t> bytes(size);
@@ -120,8 +231,9 @@ TEST(KitBlock, Base64RoundTrips) {
 }
 
 TEST(KitBlock, PageDataIsReplacedWholeWithWordsEscaped) {
-    const KitCapacity capacity{99, 7920};
-    const std::string page = "<html><body>before\n" + art::PageDataBlock(Strip280Program(), capacity) + "\nafter</body>";
+    const KitCapacity capacity{198, 198000};
+    const std::string page =
+        "<html><body>before\n" + art::PageDataBlock(Strip280Program(), capacity) + "\nafter</body>";
     KitProgram other = art::KitProgramOfConfig(Strip240Config, "S240");
     other.credit = "<b>&\x01";
     const std::string replaced = art::ReplacePageData(page, other, "page.html");
@@ -132,7 +244,7 @@ TEST(KitBlock, PageDataIsReplacedWholeWithWordsEscaped) {
     const KitProgram back = art::DecodeKitBlock(art::PageBlockBytes(replaced, "page.html"), "page.html");
     EXPECT_EQ(back.name, "S240");
     EXPECT_EQ(back.pageRecords, other.pageRecords);
-    EXPECT_EQ(art::CapacityOfBlock(art::PageBlockBytes(replaced, "page.html"), "page.html").maxPages, 99);
+    EXPECT_EQ(art::CapacityOfBlock(art::PageBlockBytes(replaced, "page.html"), "page.html").maxPages, 198);
     EXPECT_THROW(art::ReplacePageData("<html>no block</html>", other, "page.html"), art::ArtError);
 }
 

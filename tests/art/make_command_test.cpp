@@ -49,19 +49,22 @@ art::ImportedArt ArtOf(const CellGrid& cells) {
 }
 
 // A kit folder with the build's kit programs and a page holding a block of
-// the browser's capacity (the page's own text around it).
+// the terminal kit's capacity, as the browser's kit has it (the page's own
+// text around it).
 void MakeKitFolder(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     for (const char* name : {"terminal-kit", "KIT.COM"}) {
         const auto from = std::filesystem::path(STRIP_BUILD_KIT_DIR) / name;
         if (std::filesystem::exists(from)) std::filesystem::copy_file(from, folder / name);
     }
+    const std::string terminalKit = Slurp(folder / "terminal-kit");
+    const art::KitCapacity capacity =
+        art::FindKitBlock(std::vector<std::uint8_t>(terminalKit.begin(), terminalKit.end()), "terminal-kit").capacity;
     art::KitProgram empty;
     empty.name = "KIT";
     empty.pageColumns = {80};
     empty.pageRecords.assign(viewer::PageRecordBytes, 0);
-    Spit(folder / "page.html", "<!doctype html><title>kit</title>\n" +
-                                   art::PageDataBlock(empty, {kit::MostPages, kit::MostPages * 80}) +
+    Spit(folder / "page.html", "<!doctype html><title>kit</title>\n" + art::PageDataBlock(empty, capacity) +
                                    "\n<script>/* the page */</script>\n");
 }
 
@@ -179,21 +182,91 @@ TEST(ArtShape, RefusesRowsOutsideTheArtAndSaysWhatIsNotFollowed) {
     EXPECT_EQ(art::ShapeArt(ArtOf(Numbered(80, 25)), {}, file).losses.size(), 0u);
 }
 
-TEST(MakeProgram, PagesOfEightyColumnsAndTheWholeArtInView) {
+TEST(ArtShape, MadeProgramsKeepEveryRowOrTheBandChosen) {
     struct Case {
-        int width;
-        std::vector<std::uint8_t> columns;
-    } cases[] = {{80, {80}}, {81, {80, 1}}, {200, {80, 80, 40}}, {320, {80, 80, 80, 80}}};
+        int width, height;
+        const char* rows;  // --rows, or nothing
+        int first, kept;   // 1-based first row kept, rows kept
+        std::vector<std::string> said;
+        std::size_t losses;
+    } cases[] = {
+        {80, 40, nullptr, 1, 40, {}, 0},
+        {80, 2, nullptr, 1, 2, {"the art is 2 rows tall; rows 3 to 25 are padded with blanks"}, 0},
+        {80, 24, nullptr, 1, 24, {"the art is 24 rows tall; row 25 is padded with blanks"}, 0},
+        {40, 100, nullptr, 1, 100, {"columns 41 to 80 are padded with blanks"}, 0},
+        {80, 40, "10", 10, 31, {"the art is 40 rows tall; rows 10 to 40 are kept, rows 1 to 9 left out"}, 1},
+        {80,
+         40,
+         "10-20",
+         10,
+         11,
+         {"rows 10 to 20 are 11 rows; rows 12 to 25 are padded with blanks",
+          "rows 10 to 20 are kept, rows 1 to 9 and rows 21 to 40 left out (--rows chooses them)"},
+         1},
+        {80,
+         40,
+         "40-40",
+         40,
+         1,
+         {"row 40 is 1 row; rows 2 to 25 are padded", "row 40 is kept, rows 1 to 39 left out"},
+         1},
+        {80, 40, "1-40", 1, 40, {}, 0},
+    };
     for (const Case& c : cases) {
-        const CellGrid strip = Numbered(c.width, 25);
-        const art::KitProgram program = art::ProgramOfStrip(strip, "t", "credit", 3, true);
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " " + (c.rows ? c.rows : ""));
+        const CellGrid cells = Numbered(c.width, c.height);
+        const art::ShapedArt shaped =
+            art::ShapeArtRows(ArtOf(cells), c.rows ? art::ParseRowBand(c.rows) : std::nullopt, "");
+        ASSERT_EQ(shaped.cells.height, std::max(25, c.kept));
+        ASSERT_EQ(shaped.cells.width, std::max(80, c.width));
+        std::string all;
+        for (const std::string& line : shaped.padding) all += line + "\n";
+        for (const std::string& line : shaped.losses) all += line + "\n";
+        for (const std::string& said : c.said) EXPECT_NE(all.find(said), std::string::npos) << all;
+        EXPECT_EQ(shaped.losses.size(), c.losses) << all;
+        for (int row = 0; row < shaped.cells.height; ++row)
+            for (int column = 0; column < shaped.cells.width; ++column) {
+                const bool inside = row < c.kept && column < c.width;
+                const Cell expected = inside ? cells.At(c.first - 1 + row, column) : Cell{0x20, 0x07};
+                ASSERT_EQ(shaped.cells.At(row, column), expected) << row << ", " << column;
+            }
+    }
+    for (const char* band : {"41", "20-10", "1-41"}) {
+        const auto parsed = art::ParseRowBand(band);
+        ASSERT_TRUE(parsed) << band;
+        EXPECT_THROW(art::ShapeArtRows(ArtOf(Numbered(80, 40)), parsed, ""), art::UsageError) << band;
+    }
+    for (const char* text : {"", "0", "0-3", "x", "5-", "-5", "5-9-1", "1 - 2"})
+        EXPECT_FALSE(art::ParseRowBand(text)) << text;
+    EXPECT_EQ(art::ParseRowBand("5-9")->last, 9);
+    EXPECT_FALSE(art::ParseRowBand("5")->last);
+}
+
+TEST(MakeProgram, AGridOfPagesOfEightyColumnsAndTwentyFiveRowsAndTheWholeArtInView) {
+    struct Case {
+        int width, height;
+        std::vector<std::uint8_t> columns;
+        int pagesDown;
+    } cases[] = {{80, 25, {80}, 1},  {81, 25, {80, 1}, 1},   {200, 25, {80, 80, 40}, 1}, {320, 25, {80, 80, 80, 80}, 1},
+                 {80, 100, {80}, 4}, {160, 50, {80, 80}, 2}, {81, 26, {80, 1}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const CellGrid strip = Numbered(c.width, c.height);
+        const art::KitProgram program = art::ProgramOfArt(strip, "t", "credit", 3, true);
         EXPECT_EQ(program.pageColumns, c.columns);
+        EXPECT_EQ(program.pagesDown, c.pagesDown);
+        EXPECT_EQ(program.rows, c.height);
+        EXPECT_EQ(program.Cells(), c.width * c.height);
+        // Row after row of the grid: the first page of the last row of pages holds the art's row 25 * (down - 1).
+        const std::size_t lastRow = (c.pagesDown - 1) * c.columns.size() * viewer::PageRecordBytes;
+        EXPECT_EQ(program.pageRecords[lastRow + 6], strip.At(25 * (c.pagesDown - 1), 0).character);
         EXPECT_EQ(program.maxViewOffset, c.width - 80);  // 0: art exactly 80 wide does not pan
         EXPECT_EQ(program.panStep, 3);
         EXPECT_TRUE(program.iceColours);
         EXPECT_EQ(art::KitProgramProblem(program), "");
         // The last page's columns past the strip are blanks; the header words 80, 25, 4000.
         const std::size_t last = (c.columns.size() - 1) * viewer::PageRecordBytes;
+        if (c.pagesDown > 1) continue;
         EXPECT_EQ(program.pageRecords[last], 80);
         EXPECT_EQ(program.pageRecords[last + 2], 25);
         const int lastColumns = c.columns.back();
@@ -229,13 +302,19 @@ TEST_F(MakeCommand, BadCommandLinesWriteNothing) {
         {"make", "a.ans"},                        // no name
         {"make", "--name", "a", "--out", "out"},  // no art
         {"make", "a.ans", "--name", "", "--out", "out"},
-        {"make", "a.ans", "--name", "ninechars", "--out", "out"},
-        {"make", "a.ans", "--name", "a.b", "--out", "out"},
+        {"make", "a.ans", "--name", std::string(65, 'a'), "--out", "out"},
+        {"make", "a.ans", "--name", ".a", "--out", "out"},
+        {"make", "a.ans", "--name", "-a", "--out", "out"},
+        {"make", "a.ans", "--name", "a b", "--out", "out"},
+        {"make", "a.ans", "--name", "a/b", "--out", "out"},
         {"make", "a.ans", "--name", "a", "--pan-step", "0", "--out", "out"},
         {"make", "a.ans", "--name", "a", "--pan-step", "81", "--out", "out"},
         {"make", "a.ans", "--name", "a", "--targets", "dos,amiga", "--out", "out"},
         {"make", "a.ans", "--name", "a", "--targets", "", "--out", "out"},
         {"make", "a.ans", "--name", "a", "--rows", "2", "--out", "out"},  // a 1-row art starts at row 1
+        {"make", "a.ans", "--name", "a", "--rows", "1-2", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--rows", "0", "--out", "out"},
+        {"make", "a.ans", "--name", "a", "--rows", "1-", "--out", "out"},
         {"make", "a.ans", "--name", "a", "--credit", std::string(80, 'c'), "--out", "out"},
         {"make", "a.ans", "--name", "a", "--colour", "--out", "out"},
         {"make", "a.ans", "b.ans", "--name", "a", "--out", "out"},
@@ -323,11 +402,16 @@ TEST_F(MakeCommand, NamesDosReservesAreRefusedAndTheDosNameIsSaid) {
 TEST_F(MakeCommand, StrictRefusesAnyLossAndPaddingIsNone) {
     if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
     Spit(*this / "tall.bin", art::ExportArtFile(Numbered(80, 30), {}, "tall.bin"));
-    Made made = Run({"make", "tall.bin", "--name", "tall", "--strict", "--out", "out"});
+    Made made = Run({"make", "tall.bin", "--name", "tall", "--rows", "1-25", "--strict", "--out", "out"});
     EXPECT_EQ(made.result.status, 1);
     EXPECT_NE(made.result.err.find("rows 26 to 30 left out"), std::string::npos) << made.result.err;
     EXPECT_NE(made.result.err.find("--strict"), std::string::npos);
     EXPECT_TRUE(made.names.empty());
+    // Every row kept: nothing lost.
+    made = Run({"make", "tall.bin", "--name", "tall", "--strict", "--targets", "png", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.result.err, "");
+    std::filesystem::remove_all(*this / "out");
 
     Spit(*this / "short.ans", "two\r\nrows");
     made = Run({"make", "short.ans", "--name", "short", "--strict", "--out", "out"});
@@ -385,9 +469,7 @@ TEST_F(MakeCommand, ABinWithoutSauceIs160ColumnsWideOrAsWideAsWidthSays) {
     EXPECT_EQ(made.result.err, taken);
     made = Run({"make", "bare.bin", "--name", "bare", "--width", "80", "--targets", "terminal", "--out", "out"});
     EXPECT_EQ(made.result.status, 0) << made.result.err;
-    EXPECT_EQ(made.result.err,
-              "bare.bin: the art is 50 rows tall; rows 1 to 25 are kept, rows 26 to 50 left out "
-              "(--rows chooses the first)\n");
+    EXPECT_EQ(made.result.err, "");  // 80 x 50: every row kept
     made = Run({"import", "bare.bin", "bare.txt"});
     EXPECT_EQ(made.result.status, 0) << made.result.err;
     EXPECT_EQ(made.result.err,
@@ -417,25 +499,62 @@ TEST_F(MakeCommand, ABinWithoutSauceIs160ColumnsWideOrAsWideAsWidthSays) {
     }
 }
 
-TEST_F(MakeCommand, EachKitsLimitRefusesItsTargetOnlyAndNamesItInColumns) {
+TEST_F(MakeCommand, EachKitsLimitRefusesItsTargetOnlyAndNamesItInCellsAndShapes) {
     if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
+    const std::string comLimit = "this program holds at most 8,000 cells (80 x 100 or 320 x 25) in 4 pages of 80 x 25";
     Spit(*this / "wide.xb", art::ExportArtFile(Numbered(400, 25), {}, "wide.xb"));
     Made made = Run({"make", "wide.xb", "--name", "wide", "--out", "out"});
     EXPECT_EQ(made.result.status, 1);
-    EXPECT_NE(
-        made.result.err.find("WIDE.COM: the art is 400 columns (5 pages); this program holds at most 320 columns"),
-        std::string::npos)
+    EXPECT_NE(made.result.err.find("WIDE.COM: the art is 400 x 25 (10,000 cells in 5 pages of 80 x 25); " + comLimit),
+              std::string::npos)
         << made.result.err;
     EXPECT_EQ(made.names, (std::vector<std::string>{"wide", "wide.html", "wide.png"}));
+    std::filesystem::remove_all(*this / "out");
 
+    Spit(*this / "tall.xb", art::ExportArtFile(Numbered(80, 101), {}, "tall.xb"));
+    made = Run({"make", "tall.xb", "--name", "tall", "--targets", "dos", "--out", "out"});
+    EXPECT_EQ(made.result.status, 1);
+    EXPECT_NE(made.result.err.find("TALL.COM: the art is 80 x 101 (8,080 cells in 5 pages of 80 x 25); " + comLimit),
+              std::string::npos)
+        << made.result.err;
+    made = Run({"make", "tall.xb", "--name", "tall", "--rows", "2", "--targets", "dos", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.names, (std::vector<std::string>{"TALL.COM"}));
+    std::filesystem::remove_all(*this / "out");
+
+    const std::string limit = "this program holds at most 198,000 cells (80 x 2,475 or 7,920 x 25) in 198 pages";
     Spit(*this / "widest.xb", art::ExportArtFile(Numbered(7921, 1), {}, "widest.xb"));
     made = Run({"make", "widest.xb", "--name", "widest", "--targets", "terminal,web", "--out", "out"});
     EXPECT_EQ(made.result.status, 1);
-    EXPECT_NE(made.result.err.find("widest: the art is 7921 columns (100 pages); this program holds at most 7920"),
+    EXPECT_NE(made.result.err.find("widest: the art is 7,921 x 25 (198,025 cells in 100 pages of 80 x 25); " + limit),
               std::string::npos)
         << made.result.err;
-    EXPECT_NE(made.result.err.find("widest.html: the art is 7921 columns"), std::string::npos);
-    EXPECT_EQ(made.names, (std::vector<std::string>{"wide", "wide.html", "wide.png"}));  // nothing new
+    EXPECT_NE(made.result.err.find("widest.html: the art is 7,921 x 25"), std::string::npos);
+    EXPECT_TRUE(made.names.empty());
+
+    Spit(*this / "tallest.xb", art::ExportArtFile(Numbered(80, 2476), {}, "tallest.xb"));
+    made = Run({"make", "tallest.xb", "--name", "tallest", "--targets", "terminal,web", "--out", "out"});
+    EXPECT_EQ(made.result.status, 1);
+    EXPECT_NE(made.result.err.find("tallest: the art is 80 x 2,476 (198,080 cells in 100 pages"), std::string::npos)
+        << made.result.err;
+    made = Run({"make", "tallest.xb", "--name", "tallest", "--rows", "2", "--targets", "terminal,web", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.names, (std::vector<std::string>{"tallest", "tallest.html"}));
+}
+
+TEST_F(MakeCommand, LongNamesNameTheTerminalProgramThePageAndThePicture) {
+    if (!HaveDosKit()) GTEST_SKIP() << "no KIT.COM in this build";
+    Spit(*this / "a.ans", "hello");
+    const std::string name = "dusk.over-the_harbour." + std::string(42, 'x');  // 64 characters
+    Made made = Run({"make", "a.ans", "--name", name, "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.names, (std::vector<std::string>{"DUSKOVER.COM", name, name + ".html", name + ".png"}));
+    EXPECT_NE(made.result.err.find("out/DUSKOVER.COM: the DOS name is"), std::string::npos) << made.result.err;
+    std::filesystem::remove_all(*this / "out");
+    made = Run({"make", "a.ans", "--name", name, "--dos-name", "harbour", "--targets", "dos", "--out", "out"});
+    EXPECT_EQ(made.result.status, 0) << made.result.err;
+    EXPECT_EQ(made.names, (std::vector<std::string>{"HARBOUR.COM"}));
+    EXPECT_EQ(art::DerivedDosName("_-_-_-_-_-"), "_-_-_-_-");
 }
 
 TEST_F(MakeCommand, MissingKitIsSaidWithWhatToInstallAndTheOthersAreMade) {

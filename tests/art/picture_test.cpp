@@ -483,4 +483,45 @@ TEST(Picture, TheToolDrawsWithTheRomFontAndWithConsoleFontsWhenGiven) {
     EXPECT_EQ(VgaRomFont().glyphs[0xDC][7], 0xFF);
 }
 
+// The view of an art file at a column and a row offset is the 80 x 25
+// window there, as artpng draws those cells; offsets past the art are
+// refused with the range.
+TEST(Picture, AViewOfTallArtIsTheWindowAtItsRowAndColumnOffsets) {
+    if (std::string(ARTPNG_PATH).empty()) GTEST_SKIP() << "artpng is not built (no zlib)";
+    art_test::TempFolder folder("tall-view");
+    CellGrid tall(160, 60);
+    for (int row = 0; row < 60; ++row)
+        for (int column = 0; column < 160; ++column)
+            tall.At(row, column) = Cell{static_cast<std::uint8_t>(0x21 + (row * 7 + column) % 0xD0),
+                                        static_cast<std::uint8_t>((row + column * 3) % 0x80)};
+    art_test::Spit(folder / "tall.bin", ExportBin(tall, ArtInfo{}));
+    CellGrid window(80, 25);
+    for (int row = 0; row < 25; ++row)
+        for (int column = 0; column < 80; ++column) window.At(row, column) = tall.At(30 + row, 7 + column);
+    art_test::Spit(folder / "window.bin", ExportBin(window, ArtInfo{}));
+    const auto view = art_test::RunTool(ARTPNG_PATH, {"view", "tall.bin", "7", "30", "-"}, folder.Path());
+    const auto expected = art_test::RunTool(ARTPNG_PATH, {"art", "window.bin", "-"}, folder.Path());
+    ASSERT_EQ(view.status, 0) << view.err;
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    EXPECT_TRUE(view.out == expected.out);
+    // Without a row offset, the top rows.
+    EXPECT_EQ(art_test::RunTool(ARTPNG_PATH, {"view", "tall.bin", "80", "-"}, folder.Path()).status, 0);
+    const struct {
+        const char* column;
+        const char* row;
+        const char* said;
+    } refusals[] = {
+        {"81", "0", "the view offset must be a whole number from 0 to 80, not '81'"},
+        {"0", "36", "the row offset must be a whole number from 0 to 35, not '36'"},
+        {"0", "-1", "the row offset must be a whole number from 0 to 35, not '-1'"},
+    };
+    for (const auto& refusal : refusals) {
+        const auto result =
+            art_test::RunTool(ARTPNG_PATH, {"view", "tall.bin", refusal.column, refusal.row, "v.png"}, folder.Path());
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find(refusal.said), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "v.png"));
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "platform/pc_services.h"
@@ -11,6 +12,7 @@
 #include "tests/dos/com_runner.h"
 #include "tests/scenario/hardware_order.h"
 #include "tests/scenario/shared_scenarios.h"
+#include "tests/scenario/tall_art.h"
 #include "tools/make/kit_image.h"
 
 namespace {
@@ -122,7 +124,7 @@ TEST_P(ComIceColoursOrder, BlinkOffForTheRunAndOnAgainAtTheEnd) {
     const scenario::OrderCase& c = GetParam();
     viewer::ViewerConfig config = Strip280Config;
     config.iceColours = true;
-    const scenario::Outcome host = scenario::Run(c.powerOn, c.script, scenario::NativeRunner(config));
+    const scenario::Outcome host = scenario::Run(c.powerOn, c.script, scenario::ArtRunner(config));
     const scenario::Outcome dos = scenario::Run(c.powerOn, c.script, dostest::ComRunner(IceKitImage()));
     ASSERT_NE(dos.exitCode, scenario::Outcome::StillRunning) << scenario::Describe(dos);
     EXPECT_EQ(c.check(dos.record), "");
@@ -136,5 +138,38 @@ TEST_P(ComIceColoursOrder, BlinkOffForTheRunAndOnAgainAtTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(MadePrograms, ComIceColoursOrder, testing::ValuesIn(scenario::IceColoursOrderCases()),
                          [](const testing::TestParamInfo<scenario::OrderCase>& info) { return info.param.name; });
+
+// KIT.COM made into a program of each tall art, as the art tools make one:
+// the same outcome as the host build of the art's configuration in every
+// tall scenario.
+const std::vector<std::uint8_t>& TallKitImage(scenario::TallShape shape) {
+    static std::map<scenario::TallShape, std::vector<std::uint8_t>> images;
+    std::vector<std::uint8_t>& image = images[shape];
+    if (image.empty())
+        image = art::MakeFromKit(dostest::ReadComFile(KIT_COM_PATH),
+                                 art::KitProgramOfConfig(scenario::ArtOf(shape).config, "TALL"), "KIT.COM");
+    return image;
+}
+
+class ComTallScenario : public testing::TestWithParam<scenario::TallScenario> {};
+
+TEST_P(ComTallScenario, SameOutcomeAsTheHostBuild) {
+    const scenario::TallScenario& named = GetParam();
+    const scenario::Outcome host =
+        scenario::Run({}, named.script, scenario::ArtRunner(scenario::ArtOf(named.shape).config));
+    const scenario::Outcome dos = scenario::Run({}, named.script, dostest::ComRunner(TallKitImage(named.shape)));
+    EXPECT_EQ(dos.exitCode, host.exitCode);
+    EXPECT_EQ(dos.exitCode, named.exitCode);
+    EXPECT_EQ(dos.colourText, host.colourText) << "colour text: " << FirstDifference(host.colourText, dos.colourText);
+    EXPECT_EQ(dos.cursorWord, host.cursorWord);
+    EXPECT_EQ(dos.cursorShape, host.cursorShape);
+    EXPECT_EQ(dos.stepsLeft, host.stepsLeft);
+    const scenario::Record hostRecord = Comparable(host.record);
+    const scenario::Record dosRecord = Comparable(dos.record);
+    EXPECT_TRUE(dosRecord == hostRecord) << FirstDifference(hostRecord, dosRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(MadePrograms, ComTallScenario, testing::ValuesIn(scenario::TallScenarios()),
+                         [](const testing::TestParamInfo<scenario::TallScenario>& info) { return info.param.name; });
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_P(IceColoursOrder, BlinkOffForTheRunAndOnAgainAtTheEnd) {
     const OrderCase& c = GetParam();
     viewer::ViewerConfig config = Strip280Config;
     config.iceColours = true;
-    const Outcome outcome = scenario::Run(c.powerOn, c.script, NativeRunner(config));
+    const Outcome outcome = scenario::Run(c.powerOn, c.script, ArtRunner(config));
     ASSERT_NE(outcome.exitCode, Outcome::StillRunning) << Describe(outcome);
     EXPECT_EQ(c.check(outcome.record), "");
     EXPECT_TRUE(outcome.blinking);
@@ -50,7 +50,7 @@ TEST(IceColours, BlinkIsOffWhileTheProgramRuns) {
         powerOn.fontService = fontService;
         viewer::ViewerConfig config = Strip280Config;
         config.iceColours = true;
-        const Outcome outcome = scenario::Run(powerOn, {Keys({key::Right})}, NativeRunner(config));
+        const Outcome outcome = scenario::Run(powerOn, {Keys({key::Right})}, ArtRunner(config));
         EXPECT_EQ(outcome.exitCode, Outcome::StillRunning);
         EXPECT_FALSE(outcome.blinking) << (fontService ? "EGA/VGA" : "CGA");
     }

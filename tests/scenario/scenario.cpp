@@ -5,6 +5,7 @@
 
 #include "platform/pc_addresses.h"
 #include "platform/pc_services.h"
+#include "viewer/art_view.h"
 #include "viewer/viewer.h"
 
 namespace scenario {
@@ -178,6 +179,11 @@ std::uint16_t Outcome::MonoCell(int row, int column) const {
 Runner NativeRunner(const viewer::ViewerConfig& config) {
     const viewer::ViewerConfig* chosen = &config;
     return [chosen](model::Machine& machine) { return machine.Run([chosen] { viewer::RunViewer(*chosen); }); };
+}
+
+Runner ArtRunner(const viewer::ViewerConfig& config) {
+    const viewer::ViewerConfig* chosen = &config;
+    return [chosen](model::Machine& machine) { return machine.Run([chosen] { viewer::RunArtViewer(*chosen); }); };
 }
 
 Outcome Run(const model::PowerOn& powerOn, const Script& script, const Runner& runner) {

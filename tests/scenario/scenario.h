@@ -24,6 +24,8 @@ constexpr std::uint16_t Up = 0x4800;
 constexpr std::uint16_t Down = 0x5000;
 constexpr std::uint16_t Home = 0x4700;
 constexpr std::uint16_t End = 0x4F00;
+constexpr std::uint16_t PageUp = 0x4900;
+constexpr std::uint16_t PageDown = 0x5100;
 constexpr std::uint16_t F1 = 0x3B00;
 constexpr std::uint16_t CapitalK = 0x254B;
 constexpr std::uint16_t CapitalM = 0x324D;
@@ -31,6 +33,21 @@ constexpr std::uint16_t SmallK = 0x256B;
 constexpr std::uint16_t SmallM = 0x326D;
 constexpr std::uint16_t Keypad4NumLock = 0x4B34;
 constexpr std::uint16_t Keypad6NumLock = 0x4D36;
+constexpr std::uint16_t Keypad2NumLock = 0x5032;
+// The letters whose bytes are the scan codes of Home, Up, PgUp, End, Down
+// and PgDn, and their small forms.
+constexpr std::uint16_t CapitalG = 0x2247;
+constexpr std::uint16_t CapitalH = 0x2348;
+constexpr std::uint16_t CapitalI = 0x1749;
+constexpr std::uint16_t CapitalO = 0x184F;
+constexpr std::uint16_t CapitalP = 0x1950;
+constexpr std::uint16_t CapitalQ = 0x1051;
+constexpr std::uint16_t SmallG = 0x2267;
+constexpr std::uint16_t SmallH = 0x2368;
+constexpr std::uint16_t SmallI = 0x1769;
+constexpr std::uint16_t SmallO = 0x186F;
+constexpr std::uint16_t SmallP = 0x1970;
+constexpr std::uint16_t SmallQ = 0x1071;
 constexpr std::uint16_t CtrlLeftBracket = 0x1A1B;
 constexpr std::uint16_t AltRightBracket = 0x1B00;
 constexpr std::uint16_t CtrlC = 0x2E03;
@@ -139,6 +156,8 @@ struct Outcome {
 // natively; an emulated CPU runs its DOS build. Returns the exit code.
 using Runner = std::function<int(model::Machine&)>;
 Runner NativeRunner(const viewer::ViewerConfig& config);
+// The made programs' viewer (RunArtViewer), as the kit program runs it.
+Runner ArtRunner(const viewer::ViewerConfig& config);
 
 // Runs the program; throws UnservedCall when it reached anything the
 // modelled PC does not serve.

@@ -36,10 +36,12 @@ void MakeRecords() {
 const ViewerConfig Config = {
     .pageRecords = Records,
     .pageCount = PageCount,
+    .pageRows = 0,
     .pageColumns = PageColumns,
     .stripWidth = StripWidth,
     .panStep = 1,
     .maxViewOffset = StripWidth - 81,
+    .rows = 0,
     .creditLine = CreditLine.bytes,
     .iceColours = false,
     .workingPages = WorkingPages,

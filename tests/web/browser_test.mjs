@@ -544,10 +544,17 @@ describe("one file", () => {
       otherCapacity[capacityAt] = 4;
       otherCapacity[capacityAt + 1] = 0;
       const longer = Buffer.concat([block, Buffer.alloc(1 << 20)]);  // past any program's block
+      const versionAt = Number(layout.match(/constexpr int VersionAt = (\d+);/)[1]);
+      const version = Number(layout.match(/constexpr int LayoutVersion = (\d+);/)[1]);
+      const otherVersion = Buffer.from(block);
+      otherVersion[versionAt] = 1;
+      otherVersion[versionAt + 1] = 0;
       const cases = [
         ["damaged base64", strip280.replace(data, "$1QUJD$3"), /program data/],
         ["a block longer than the program's", withBlock(longer),
          new RegExp(`program data is ${longer.length} bytes, longer than the \\d+ bytes of this page's program's data block`)],
+        ["a block of another layout version", withBlock(otherVersion),
+         new RegExp(`program data has layout version 1; this page's program reads version ${version}`)],
         ["a block of another capacity", withBlock(otherCapacity),
          new RegExp(`program data is made for a program of 4 pages; this page's program holds ${capacity}`)],
       ];

@@ -2,8 +2,9 @@
 // file:// in headless Chromium: each screen pixel for pixel against the
 // picture tool's view of the same art at the same offset: strip240's strip
 // list, strip280's art exported and made again (its column 279 at offset
-// 200), and iCE art with bright backgrounds; the page's words from SAUCE,
-// read without running its script; no pan controls for art that cannot pan.
+// 200), iCE art with bright backgrounds, and tall art scrolled and panned by
+// the keys; the page's words from SAUCE, read without running its script; no
+// pan controls for art that cannot pan.
 //
 //   node tests/web/made_page_test.mjs <kit page.html> <artc> <artpng> <source folder>
 import { after, before, describe, test } from "node:test";
@@ -64,6 +65,30 @@ function iceBin({ file = "ice.bin", width = 80, title = "", author = "", group =
   const path = join(work, file);
   writeFileSync(path, Buffer.concat([cells, Buffer.from([0x1a]), sauce]));
   return path;
+}
+
+// A .BIN of width x height cells that tell row and column apart, with a
+// SAUCE record giving its width.
+function tallBin(width, height) {
+  const cells = Buffer.alloc(2 * width * height);
+  for (let row = 0; row < height; ++row) {
+    for (let column = 0; column < width; ++column) {
+      const at = 2 * (row * width + column);
+      cells[at] = 0x21 + ((row * 7 + column * 3) % 0xd0);
+      cells[at + 1] = (row * 5 + column) % 0x80;
+    }
+  }
+  const sauce = Buffer.alloc(128, 0x20);
+  sauce.write("SAUCE00", 0, "latin1");
+  sauce.writeUInt32LE(cells.length, 90);
+  sauce[94] = 5;             // BinaryText
+  sauce[95] = width / 2;     // the width in pairs of columns
+  sauce.fill(0, 96, 105);
+  sauce[105] = 0x02;         // eight-dot letters
+  sauce.fill(0, 106);
+  const file = join(work, "tall.bin");
+  writeFileSync(file, Buffer.concat([cells, Buffer.from([0x1a]), sauce]));
+  return file;
 }
 
 let browser;
@@ -175,6 +200,21 @@ describe("made pages", () => {
     } finally {
       await phone.close();
     }
+  });
+
+  test("tall art scrolls and pans with the keys: each view as artpng's at its row and column", async () => {
+    const bin = tallBin(160, 60);
+    const page = await open(make(bin, "tall"));
+    const view = (column, row) => picture(["--letter-spacing", "8", "--no-aspect", "view", bin, String(column), String(row)]);
+    assert.equal(await differingPixels(page, view(0, 0)), 0, "the start");
+    // [key, then the view's column and row]: rows 0 to 35, columns 0 to 80.
+    const walk = [["ArrowDown", 0, 1], ["PageDown", 0, 26], ["PageDown", 0, 35], ["ArrowRight", 1, 35],
+                  ["End", 80, 35], ["PageUp", 80, 10], ["Home", 0, 0], ["Q", 0, 25], ["ArrowUp", 0, 24]];
+    for (const [key, column, row] of walk) {
+      await press(page, key, 1);
+      assert.equal(await differingPixels(page, view(column, row)), 0, `after ${key}: column ${column}, row ${row}`);
+    }
+    await page.close();
   });
 
   test("iCE art shows its bright backgrounds", async () => {

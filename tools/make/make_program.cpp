@@ -85,7 +85,7 @@ struct MakeOptions {
     bool dosNameDerived = false;
     std::optional<std::string> credit;
     int panStep = 1;
-    std::optional<int> firstRow;
+    std::optional<RowBand> rows;
     int width = 0;  // of a .BIN file without SAUCE; 0: the reader's
     std::vector<MakeTarget> targets{std::begin(AllMakeTargets), std::end(AllMakeTargets)};
     std::string out = ".";
@@ -129,8 +129,7 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
         }
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             if (arg != "--name" && arg != "--dos-name" && arg != "--credit" && arg != "--pan-step" && arg != "--rows" &&
-                arg != "--width" &&
-                arg != "--targets" && arg != "--out")
+                arg != "--width" && arg != "--targets" && arg != "--out")
                 throw UsageError("make: unknown option '" + arg + "'");
             if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
             const std::string& value = args[++i];
@@ -145,7 +144,12 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
             } else if (arg == "--pan-step") {
                 options.panStep = static_cast<int>(NumberOption(arg, value, 1, PageWidth));
             } else if (arg == "--rows") {
-                options.firstRow = static_cast<int>(NumberOption(arg, value, 1, MaxArtRows));
+                options.rows = ParseRowBand(value);
+                if (!options.rows)
+                    throw UsageError(
+                        "--rows is FIRST (from row FIRST to the end) or FIRST-LAST, whole numbers from 1, "
+                        "not '" +
+                        value + "'");
             } else if (arg == "--width") {
                 options.width = WidthOption(value);
             } else if (arg == "--targets") {
@@ -163,7 +167,9 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
     if (!haveArt) throw UsageError("make needs the art file");
     if (!haveName) throw UsageError("make needs --name NAME");
     if (!kit::GoodName(options.name.data(), static_cast<long>(options.name.size())))
-        throw UsageError("--name '" + options.name + "': the name is 1 to 8 of A-Z a-z 0-9 _ - (a DOS name)");
+        throw UsageError("--name '" + options.name +
+                         "': the name is 1 to 64 of A-Z a-z 0-9 . _ - (a portable file name), starting with neither "
+                         "- nor .");
     // The terminal program, the page and the picture are named after --name
     // and may be opened on DOS or Windows too; the .COM after the DOS name.
     if (const std::string device = DosDeviceName(options.name); !device.empty())
@@ -282,7 +288,7 @@ std::string ReadKit(MakeTarget target, const std::string& kitFile, const std::st
 }
 
 #if defined(STRIP_MAKE_PICTURES)
-std::string StripPicture(const CellGrid& strip, bool iceColours, const std::string& where) {
+std::string ArtPicture(const CellGrid& strip, bool iceColours, const std::string& where) {
     PictureOptions options;  // eight dots, no stretch, as artpng --letter-spacing 8 --no-aspect
     options.iceColours = iceColours;
     return EncodePng(DrawCells(strip, VgaRomFont(), options, where));
@@ -305,7 +311,7 @@ std::string DerivedDosName(const std::string& name) {
     std::string dosName;
     for (char c : name) {
         if (dosName.size() == kit::DosNameCapacity) break;
-        if (kit::NameCharacter(c)) dosName += kit::UpperCase(c);
+        if (kit::DosNameCharacter(c)) dosName += kit::UpperCase(c);
     }
     return dosName;
 }
@@ -317,22 +323,26 @@ std::string DosDeviceName(const std::string& fileName) {
     return base;
 }
 
-KitProgram ProgramOfStrip(const CellGrid& strip, const std::string& name, const std::string& credit, int panStep,
-                          bool iceColours) {
+KitProgram ProgramOfArt(const CellGrid& art, const std::string& name, const std::string& credit, int panStep,
+                        bool iceColours) {
     KitProgram program;
     program.name = name;
     program.credit = credit;
     program.panStep = panStep;
     program.iceColours = iceColours;
-    for (int start = 0; start < strip.width; start += PageWidth) {
-        const int columns = std::min(PageWidth, strip.width - start);
-        CellGrid page(PageWidth, PageDepth);  // past the strip's end: blanks
-        for (int row = 0; row < PageDepth; ++row)
-            for (int column = 0; column < columns; ++column) page.At(row, column) = strip.At(row, start + column);
-        program.pageColumns.push_back(static_cast<std::uint8_t>(columns));
-        const std::vector<std::uint8_t> record = PageRecord(page);
-        program.pageRecords.insert(program.pageRecords.end(), record.begin(), record.end());
-    }
+    for (int start = 0; start < art.width; start += PageWidth)
+        program.pageColumns.push_back(static_cast<std::uint8_t>(std::min(PageWidth, art.width - start)));
+    program.pagesDown = (art.height + PageDepth - 1) / PageDepth;
+    program.rows = art.height;
+    for (int top = 0; top < art.height; top += PageDepth)
+        for (int start = 0; start < art.width; start += PageWidth) {
+            CellGrid page(PageWidth, PageDepth);  // past the art's end: blanks
+            for (int row = 0; row < PageDepth && top + row < art.height; ++row)
+                for (int column = 0; column < PageWidth && start + column < art.width; ++column)
+                    page.At(row, column) = art.At(top + row, start + column);
+            const std::vector<std::uint8_t> record = PageRecord(page);
+            program.pageRecords.insert(program.pageRecords.end(), record.begin(), record.end());
+        }
     program.maxViewOffset = program.StripWidth() - PageWidth;
     return program;
 }
@@ -439,7 +449,7 @@ int MakeCommand(const std::vector<std::string>& args) {
 
     const ArtIn in = ReadArt(options.art, options);
     const std::string& where = options.art == "-" ? std::string("standard input") : options.art;
-    const ShapedArt shaped = ShapeArt(in.art, options.firstRow, in.bytes);
+    const ShapedArt shaped = ShapeArtRows(in.art, options.rows, in.bytes);
     std::vector<std::string> losses = shaped.losses;
     bool creditChanged = false;
     const std::string madeCredit = options.credit ? credit : DefaultCredit(in.art.info, options.name, &creditChanged);
@@ -451,8 +461,7 @@ int MakeCommand(const std::vector<std::string>& args) {
         throw ArtError(where, "--strict: " + std::to_string(losses.size()) +
                                   (losses.size() == 1 ? " loss" : " losses") + " above; nothing is written");
 
-    const KitProgram program =
-        ProgramOfStrip(shaped.cells, options.name, madeCredit, options.panStep, in.art.iceColours);
+    const KitProgram program = ProgramOfArt(shaped.cells, options.name, madeCredit, options.panStep, in.art.iceColours);
     if (const std::string problem = KitProgramProblem(program); !problem.empty()) throw ArtError(where, problem);
 
     // The folder is made only once no link on the way to it is refused.
@@ -497,7 +506,7 @@ int MakeCommand(const std::vector<std::string>& args) {
         try {
             if (target == MakeTarget::Png) {
 #if defined(STRIP_MAKE_PICTURES)
-                outputs.Add(output, StripPicture(shaped.cells, program.iceColours, output));
+                outputs.Add(output, ArtPicture(shaped.cells, program.iceColours, output));
 #else
                 throw ArtError(output, "this artc was built without zlib, so it draws no pictures");
 #endif

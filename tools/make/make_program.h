@@ -1,7 +1,9 @@
-// artc make: anyone's art as programs. The art is brought to 25 rows (art
-// shape), cut into pages of 80 columns (the last takes the rest), and
-// written into copies of the prebuilt kit programs: the terminal program,
-// the DOS program and the one-file web page; and a picture of the strip.
+// artc make: anyone's art as programs. The art is padded to at least 80
+// columns and 25 rows (art shape), every row kept or a band of them, cut
+// into a grid of pages of 80 x 25 (the last of a row or a column takes the
+// rest), and written into copies of the prebuilt kit programs: the terminal
+// program, the DOS program and the one-file web page; and a picture of the
+// whole art.
 #pragma once
 
 #include <optional>
@@ -20,18 +22,19 @@ constexpr MakeTarget AllMakeTargets[] = {MakeTarget::Terminal, MakeTarget::Dos, 
 const char* KitFileName(MakeTarget target);
 
 // The .COM's DOS name made from --name: its first 8 characters a DOS name
-// takes (the name rule's), in capitals.
+// takes (the DOS name rule's: no dot), in capitals.
 std::string DerivedDosName(const std::string& name);
 // The device DOS (or Windows) reserves a file name for, whatever its
 // extension and case ("CON" for "con.html"), or empty; the rule is
 // kit::DosReservesName.
 std::string DosDeviceName(const std::string& fileName);
 
-// The program's values for a strip of 25 rows and at least 80 columns: one
-// page per 80 columns (the last takes the rest), MaxViewOffset the strip's
-// width less 80, so that the whole art can be seen.
-KitProgram ProgramOfStrip(const CellGrid& strip, const std::string& name, const std::string& credit, int panStep,
-                          bool iceColours);
+// The program's values for art of at least 80 columns and 25 rows: a grid
+// of pages, one per 80 columns (the last takes the rest) and 25 rows (the
+// last takes the rest), row after row; MaxViewOffset the art's width less
+// 80, so that the whole art can be seen.
+KitProgram ProgramOfArt(const CellGrid& art, const std::string& name, const std::string& credit, int panStep,
+                        bool iceColours);
 
 // The credit line a program gets without --credit: "TITLE BY AUTHOR", the
 // title alone without an author, "NAME BY AUTHOR" without a title, else the

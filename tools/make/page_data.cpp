@@ -14,8 +14,6 @@ namespace art {
 
 namespace {
 
-using viewer::PageRecordBytes;
-
 constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string Utf8OfCp437(const std::string& cp437) {
@@ -155,7 +153,7 @@ std::string PageWordsBlock(const KitProgram& program, const ArtInfo& info) {
 std::string PageDataBlock(const KitProgram& program, KitCapacity capacity, const ArtInfo& info) {
     std::vector<std::uint8_t> block = EncodeKitBlock(program, capacity, program.name);
     // The page fills the rest of the program's block with zeros itself.
-    block.resize(kit::RecordsAt(capacity.maxPages) + program.pageColumns.size() * PageRecordBytes);
+    block.resize(kit::UsedBlockBytes(capacity.maxPages, program.PageCount()));
     std::string text = PageDataBegin;
     text += "\n<header class=\"program-words\"><h1 id=\"program-name\">" + HtmlText(program.name) +
             "</h1><p id=\"program-credit\">" + HtmlText(program.credit) + "</p>";

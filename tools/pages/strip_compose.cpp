@@ -18,15 +18,19 @@ CellGrid ComposeStrip(const Strip& strip) {
     return grid;
 }
 
-CellGrid ViewOfStrip(const CellGrid& strip, int offset) {
+CellGrid ViewOfArt(const CellGrid& art, int rowOffset, int columnOffset) {
     CellGrid view(PageWidth, PageDepth);
     for (int row = 0; row < PageDepth; ++row) {
         for (int column = 0; column < PageWidth; ++column) {
-            const int x = offset + column;
-            view.At(row, column) = x >= 0 && x < strip.width ? strip.At(row, x) : Cell{0x20, 0x00};
+            const int y = rowOffset + row;
+            const int x = columnOffset + column;
+            view.At(row, column) =
+                y >= 0 && y < art.height && x >= 0 && x < art.width ? art.At(y, x) : Cell{0x20, 0x00};
         }
     }
     return view;
 }
+
+CellGrid ViewOfStrip(const CellGrid& strip, int offset) { return ViewOfArt(strip, 0, offset); }
 
 }  // namespace art

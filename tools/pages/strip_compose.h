@@ -1,4 +1,5 @@
-// The strip as the programs build it, and a view of it.
+// The strip as the programs build it, and a view of it or of art of any
+// shape.
 #pragma once
 
 #include "tools/common/cell_grid.h"
@@ -11,5 +12,8 @@ CellGrid ComposeStrip(const Strip& strip);
 
 // The 80 x 25 window of a strip whose leftmost column is `offset`.
 CellGrid ViewOfStrip(const CellGrid& strip, int offset);
+// The 80 x 25 window of art of any shape at a row and a column offset;
+// blanks past the art.
+CellGrid ViewOfArt(const CellGrid& art, int rowOffset, int columnOffset);
 
 }  // namespace art

@@ -62,10 +62,13 @@ EMSCRIPTEN_KEEPALIVE int web_kit_block_size() { return static_cast<int>(kit::Blo
 
 // What the page checks its program data against, from the block's layout:
 // the marker that starts a block and its length, the header's length, where
-// the header gives the capacity, and this program's capacity.
+// the header gives the layout version and the capacity, the version this
+// program reads, and this program's capacity.
 EMSCRIPTEN_KEEPALIVE const char* web_kit_marker() { return kit::Marker; }
 EMSCRIPTEN_KEEPALIVE int web_kit_marker_bytes() { return kit::MarkerBytes; }
 EMSCRIPTEN_KEEPALIVE int web_kit_header_bytes() { return kit::HeaderBytes; }
+EMSCRIPTEN_KEEPALIVE int web_kit_version_at() { return kit::VersionAt; }
+EMSCRIPTEN_KEEPALIVE int web_kit_version() { return kit::LayoutVersion; }
 EMSCRIPTEN_KEEPALIVE int web_kit_capacity_at() { return kit::MaxPagesAt; }
 EMSCRIPTEN_KEEPALIVE int web_kit_capacity() { return kit::Storage.maxPages; }
 

@@ -27,8 +27,8 @@
 #include "tools/pages/strip_list.h"
 #include "viewer/page_format.h"
 
-#ifndef KIT_WEB_MAX_PAGES
-#error "KIT_WEB_MAX_PAGES must give the kit program's capacity"
+#if !defined(KIT_WEB_MAX_PAGES) || !defined(KIT_WEB_MAX_CELLS)
+#error "KIT_WEB_MAX_PAGES and KIT_WEB_MAX_CELLS must give the kit program's capacity"
 #endif
 
 namespace {
@@ -82,7 +82,7 @@ void MakeKitPage(const std::vector<std::string>& paths) {
     Replace(page, "@PROGRAM_SCRIPT@", ElementText(ReadFile(paths[3]), paths[3]), templatePath);
     Replace(page, "@PROGRAM_CODE@", art::Base64(std::vector<std::uint8_t>(wasm.begin(), wasm.end())), templatePath);
     Replace(page, "@FONT_NOTICE@", art::HtmlEscaped(ReadFile(paths[5])), templatePath);
-    const art::KitCapacity capacity{KIT_WEB_MAX_PAGES, KIT_WEB_MAX_PAGES * viewer::PageWidth};
+    const art::KitCapacity capacity{KIT_WEB_MAX_PAGES, KIT_WEB_MAX_CELLS};
     Replace(page, "@PROGRAM_DATA@", art::PageDataBlock(DefaultProgram(), capacity), templatePath);
     Replace(page, "@PAGE_WORDS@", art::PageWordsBlock(DefaultProgram()), templatePath);
     WriteFile(paths[6], page);

@@ -476,12 +476,18 @@
     const at = page._web_kit_block();
     const size = page._web_kit_block_size();
     // The block's layout comes from the program: its marker, its header,
-    // where the header gives the capacity, and the program's own capacity.
+    // where the header gives the layout version and the capacity, and the
+    // program's own version and capacity.
     const markerBytes = page._web_kit_marker_bytes();
     const marker = page.HEAPU8.subarray(page._web_kit_marker(), page._web_kit_marker() + markerBytes);
     const capacityAt = page._web_kit_capacity_at();
     if (data.length < page._web_kit_header_bytes() || marker.some((byte, i) => data[i] !== byte)) {
       throw new Error("the page's program data is not a program data block");
+    }
+    const versionAt = page._web_kit_version_at();
+    const version = data[versionAt] | (data[versionAt + 1] << 8);
+    if (version !== page._web_kit_version()) {
+      throw new Error(`the page's program data has layout version ${version}; this page's program reads version ${page._web_kit_version()}`);
     }
     const pages = data[capacityAt] | (data[capacityAt + 1] << 8);
     const capacity = page._web_kit_capacity();
