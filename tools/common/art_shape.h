@@ -30,7 +30,8 @@ int HighestFirstRow(int rows);
 // came from no file), whose SAUCE record's font is checked.
 ShapedArt ShapeArt(const ImportedArt& art, std::optional<int> firstRow, const std::string& fileBytes);
 
-// Each line said on standard error, "<where>: <line>".
+// Each line said on standard error, "<where>: <line>" (SaidLine: the line as said).
+std::string SaidLine(const std::string& where, const std::string& line);
 void SayLines(const std::string& where, const std::vector<std::string>& lines);
 
 }  // namespace art
