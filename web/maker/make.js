@@ -25,9 +25,12 @@
     strict: $("strict"),
   };
 
-  // What tests read: whether the maker has loaded, how many programs it has
-  // made and shown, the last report, the problem shown.
-  const state = { ready: false, makes: 0, report: null, problem: null, comProblem: null };
+  // What tests read: whether the maker has loaded, how many files and
+  // changes it has answered and how many programs it has made, the last
+  // report, the problems shown, why no .COM, the frame's page.
+  const state = {
+    ready: false, answers: 0, makes: 0, report: null, problem: null, optionProblem: null, comProblem: null, shown: null,
+  };
   window.stripMaker = state;
 
   let maker = null;
@@ -123,7 +126,12 @@
   function showProblem(element, text) {
     element.textContent = text ?? "";
     element.hidden = !text;
-    state.problem = text ?? null;
+    state[element === problem ? "problem" : "optionProblem"] = text ?? null;
+  }
+
+  // What artc says of a refusal: the lines said before it, then its message.
+  function refusal(report) {
+    return [...report.lines, report.message].join("\n");
   }
 
   function fact(list, term, value) {
@@ -179,12 +187,15 @@
   }
   new ResizeObserver(fitFrame).observe(frame);
 
-  // While the program restarts after a change of the form, the field keeps
-  // the keys: the made page gives its screen the focus as it starts.
+  // When the program restarts after a change of the form, the field keeps
+  // the keys: the made page gives its screen the focus as it starts, which
+  // is taken back once, soon after the restart.
   let keepFocus = null;
   let keepUntil = 0;
   window.addEventListener("blur", () => {
-    if (keepFocus !== null && performance.now() < keepUntil) setTimeout(() => keepFocus?.focus(), 0);
+    const field = keepFocus;
+    keepFocus = null;
+    if (field !== null && performance.now() < keepUntil) setTimeout(() => field.focus(), 0);
   });
 
   function release(old) {
@@ -209,6 +220,7 @@
       urls: [shown],
     };
     frame.src = `${shown}#embed`;
+    state.shown = frame.src;
     release(old);
     state.report = report;
     ++state.makes;
@@ -222,10 +234,11 @@
     const v = values();
     const active = document.activeElement;
     keepFocus = active && active !== document.body && active !== frame ? active : null;
-    keepUntil = performance.now() + 2000;
+    keepUntil = performance.now() + 1000;
     const report = remake(art.name, v);
+    ++state.answers;
     if (report.status !== 0) {
-      showProblem(optionProblem, report.message);
+      showProblem(optionProblem, refusal(report));
       return;
     }
     art.values = v;
@@ -244,6 +257,14 @@
   async function open(file) {
     if (maker === null) return;
     keepFocus = null;
+    try {
+      await openFile(file);
+    } finally {
+      ++state.answers;
+    }
+  }
+
+  async function openFile(file) {
     const name = artArgument(file.name);
     if (/\.txt$/i.test(file.name)) {
       showProblem(problem, `${name}: a strip list names other files; this page takes one art file (.ANS, .BIN or .XB), and artc make takes strip lists`);
@@ -260,15 +281,16 @@
       showProblem(problem, `${name}: cannot read: ${error.message ?? error}`);
       return;
     }
-    const v = { ...values(), name: suggestedName(file.name), dosName: "", credit: "", rows: "" };
+    // A new file starts from artc make's defaults, named after the file;
+    // --strict, a way of working, stays.
+    const v = { name: suggestedName(file.name), dosName: "", credit: "", panStep: "", rows: "", strict: fields.strict.checked };
     take(bytes);
     const report = remake(name, v);
     if (report.status !== 0) {
       // The art shown stays, and so does the maker's copy of it.
       if (art !== null) take(art.bytes);
       if (art !== null && made !== null) make(commandLine(art.name, art.values));
-      const lines = report.lines.length > 0 ? `\n${report.lines.join("\n")}` : "";
-      showProblem(problem, `${report.message}${lines}`);
+      showProblem(problem, refusal(report));
       return;
     }
     art = { name, bytes, values: v };
