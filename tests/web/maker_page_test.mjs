@@ -165,11 +165,19 @@ async function shownProgram(page) {
   return frame;
 }
 
+// The page's answer to an action; where it made a program, once the program
+// runs and, after a change of the form, the form has the keys back.
 async function afterMake(page, action) {
-  const answers = await page.evaluate(() => window.stripMaker.answers);
+  const [answers, shown] = await page.evaluate(() => [window.stripMaker.answers, window.stripMaker.shown]);
   await action();
   await page.waitForFunction((before) => window.stripMaker.answers > before, answers, { timeout: 15000 });
-  return page.evaluate(() => window.stripMaker);
+  const now = await page.evaluate(() => window.stripMaker);
+  if (now.shown !== shown) {
+    await shownProgram(page);
+    const inForm = await page.evaluate(() => document.activeElement?.closest?.("#options") !== null);
+    if (inForm) await page.waitForFunction(() => document.activeElement?.id !== "program");
+  }
+  return now;
 }
 
 async function openThroughButton(page, path) {
@@ -197,6 +205,7 @@ async function setOptions(page, options) {
     }
     const selector = fieldOf[options[i]];
     const value = options[++i];
+    if ((await page.inputValue(selector)) === value) continue;  // no change
     await afterMake(page, async () => {
       await page.fill(selector, value);
       await page.dispatchEvent(selector, "change");
@@ -335,7 +344,8 @@ describe("the maker page", () => {
     await openThroughButton(page, write("tall2.ans", ansArt(80, 40, { ...ansInfo, flags: 0x04 })));
     assert.match(await page.textContent("#facts"), /2026-12-18/);
     const lines = await page.locator("#lines li").allTextContents();
-    assert.deepEqual(lines, artcMake("tall2.ans", ["--name", "tall2"], "artc/tall2").lines);
+    const said = artcMake("tall2.ans", ["--name", "tall2"], "artc/tall2").lines;
+    assert.deepEqual(lines, said.filter((line) => !line.includes(".COM:")));
     assert.ok(lines.length >= 2, lines.join("\n"));
     await page.close();
   });

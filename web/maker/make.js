@@ -176,7 +176,8 @@
     com.textContent = `Save ${report.comName}`;
     com.disabled = made.com === null;
     state.comProblem = made.comProblem;
-    $("save-note").textContent = made.comProblem ?? "";
+    // A kit the page lacks is said once, below.
+    $("save-note").textContent = made.comProblem === kitComProblem ? "" : made.comProblem ?? "";
     $("no-kit-com").hidden = kitComProblem === null;
   }
 
@@ -187,15 +188,17 @@
   }
   new ResizeObserver(fitFrame).observe(frame);
 
-  // When the program restarts after a change of the form, the field keeps
+  // When the program restarts after a change of the form, the form keeps
   // the keys: the made page gives its screen the focus as it starts, which
-  // is taken back once, soon after the restart.
-  let keepFocus = null;
+  // goes back once, soon after the restart, to the field last focused.
+  let lastField = null;
   let keepUntil = 0;
+  $("options").addEventListener("focusin", (event) => { lastField = event.target; });
   window.addEventListener("blur", () => {
-    const field = keepFocus;
-    keepFocus = null;
-    if (field !== null && performance.now() < keepUntil) setTimeout(() => field.focus(), 0);
+    const field = lastField;
+    if (field === null || performance.now() > keepUntil) return;
+    keepUntil = 0;
+    setTimeout(() => field.focus(), 0);
   });
 
   function release(old) {
@@ -205,13 +208,19 @@
   // Makes the program of the art taken with the form's values; shows it, or
   // says why not (the art shown stays). Gives whether it was made.
   function remake(artName, v) {
+    const began = performance.now();
     const report = make(commandLine(artName, v));
     if (report.status !== 0) return report;
+    const madeAt = performance.now();
     const page = output(Web);
+    state.timing = { make: madeAt - began, page: performance.now() - madeAt };
     if (page.problem) return { status: 1, message: page.problem, lines: report.lines };
-    const com = kitComProblem === null ? output(Dos) : { problem: null };
     const html = new Blob([page.bytes], { type: "text/html" });
     const shown = URL.createObjectURL(html);
+    // The program starts first; the .COM is made while it loads.
+    frame.src = `${shown}#embed`;
+    state.shown = frame.src;
+    const com = kitComProblem === null ? output(Dos) : { problem: null };
     const old = made;
     made = {
       report, html,
@@ -219,8 +228,6 @@
       comProblem: com.problem ?? kitComProblem,
       urls: [shown],
     };
-    frame.src = `${shown}#embed`;
-    state.shown = frame.src;
     release(old);
     state.report = report;
     ++state.makes;
@@ -229,11 +236,14 @@
 
   // A change of the form: the program made again at once; a bad value is
   // said as artc says it, the last good program stays.
+  let lastTried = null;
   function optionsChanged() {
     if (art === null) return;
     const v = values();
-    const active = document.activeElement;
-    keepFocus = active && active !== document.body && active !== frame ? active : null;
+    // One change can come twice (Enter, then the field's change as it loses the focus).
+    const tried = JSON.stringify(v);
+    if (tried === lastTried) return;
+    lastTried = tried;
     keepUntil = performance.now() + 1000;
     const report = remake(art.name, v);
     ++state.answers;
@@ -256,7 +266,7 @@
   // --- Opening ---------------------------------------------------------------
   async function open(file) {
     if (maker === null) return;
-    keepFocus = null;
+    keepUntil = 0;
     try {
       await openFile(file);
     } finally {
@@ -294,6 +304,7 @@
       return;
     }
     art = { name, bytes, values: v };
+    lastTried = JSON.stringify(v);
     setValues(v);
     $("file-name").textContent = file.name;
     showProblem(problem, null);
