@@ -102,7 +102,7 @@ const ansInfo = { title: "Sunset", author: "Quindax", group: "Nightshift", date:
 // [file name, bytes, artc make's options (after the art's name), its width, the art's row at the screen's top]
 const arts = [
   ["sunset.ans", ansArt(80, 25, ansInfo), [], 80, 0],
-  ["wide.bin", binArt(240, 25), ["--name", "wide240", "--credit", "THE CREDIT", "--pan-step", "3"], 240, 0],
+  ["wide.bin", binArt(240, 25), ["--name", "wide240", "--dos-name", "broad", "--credit", "THE CREDIT", "--pan-step", "3"], 240, 0],
   ["bright.xb", iceXb(80, 25), [], 80, 0],
   ["tall.ans", ansArt(80, 40, { title: "Tall", flags: 0x04 }), ["--rows", "10", "--credit", "caf\u00e9 \u2591"], 80, 9],
   ["huge.bin", binArt(400, 25), ["--name", "huge", "--pan-step", "80"], 400, 0],
@@ -196,7 +196,9 @@ async function drop(page, name, bytes) {
 }
 
 // The form's fields for artc make's options.
-const fieldOf = { "--name": "#name", "--credit": "#credit", "--pan-step": "#pan-step", "--rows": "#rows" };
+const fieldOf = {
+  "--name": "#name", "--dos-name": "#dos-name", "--credit": "#credit", "--pan-step": "#pan-step", "--rows": "#rows",
+};
 async function setOptions(page, options) {
   for (let i = 0; i < options.length; ++i) {
     if (options[i] === "--strict") {
@@ -298,14 +300,19 @@ describe("the maker page", () => {
       const png = await download(page, "#save-png");
       assert.equal(await picturesDiffer(page, png.bytes, readFileSync(join(work, out, report.pngName))), 0,
         `${name}: the picture`);
-      // The lines artc says: the art's, and the .COM's refusal where it does not fit.
+      // The lines artc says: the art's; of the .COM, its DOS name made from
+      // the name, and its refusal where it does not fit.
       assert.deepEqual(report.lines, expected.lines.filter((line) => !line.includes(".COM:")), name);
+      const comLines = expected.lines.filter((line) => line.includes(".COM:"));
+      const dosNameNote = await page.textContent("#dos-name-note");
+      if (options.includes("--dos-name")) assert.equal(dosNameNote, "", name);
+      else assert.ok(comLines.includes(`${out}/${dosNameNote}`), `${name}: ${dosNameNote}`);
       if (kitCom === null) {
         assert.match(shown.comProblem, /without the DOS kit program KIT\.COM/);
       } else if (width > 320) {
         assert.equal(expected.status, 1);
         assert.ok(await page.isDisabled("#save-com"), name);
-        assert.equal(`${out}/${shown.comProblem}`, expected.lines.find((line) => line.includes(".COM:")), name);
+        assert.equal(`${out}/${shown.comProblem}`, comLines[comLines.length - 1], name);
       } else {
         const com = await download(page, "#save-com");
         assert.equal(com.name, report.comName);

@@ -166,6 +166,10 @@
     }));
     fields.credit.placeholder = report.defaultCredit;
     fields.dosName.placeholder = report.comName.replace(/\.COM$/, "");
+    // What artc make says of a .COM named after --name.
+    const dosNameNote = $("dos-name-note");
+    dosNameNote.textContent = dosNameOption ? report.dosNameLine ?? "" : "";
+    dosNameNote.hidden = dosNameNote.textContent === "";
   }
 
   function showSaves() {
