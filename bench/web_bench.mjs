@@ -2,7 +2,8 @@
 // frame (opened from disk and served from 127.0.0.1), key to frame, swipe to
 // frame on an emulated phone, idle CPU (while the program waits, on the exit
 // screen with its blinking cursor, and in a hidden tab) and each one-file
-// page's bytes, plain and gzip-compressed.
+// page's bytes, plain and gzip-compressed; the maker page's drop of an
+// 80 x 500 .ANS to its program's first screen, and its bytes.
 //
 //   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts)   once
 //   node bench/web_bench.mjs [site folder, default build-web/web]
@@ -172,6 +173,60 @@ for (const program of ["strip280", "strip240"]) {
   console.log(`  idle CPU on the exit screen (blinking cursor): main thread ${exitScreen.mainThread.toFixed(2)} %, all ${exitScreen.allProcesses.toFixed(2)} % of a core`);
   console.log(`  idle CPU on the exit screen in a hidden tab: main thread ${hidden.mainThread.toFixed(2)} %, all ${hidden.allProcesses.toFixed(2)} % of a core`);
   console.log(`  page: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} bytes gzip-compressed`);
+  await page.close();
+}
+
+// The maker page: a dropped 80 x 500 .ANS to the first screen of its
+// program in the frame, beside an empty page's load in the same frame, and
+// the page's bytes.
+if (existsSync(join(site, "make.html"))) {
+  const makerBytes = readFileSync(join(site, "make.html"));
+  const page = await browser.context.newPage();
+  await page.goto(pathToFileURL(join(site, "make.html")).href);
+  await page.waitForFunction(() => window.stripMaker?.ready);
+  const drops = [];
+  const empty = [];
+  for (let i = 0; i < Loads; ++i) {
+    const answers = await page.evaluate(() => window.stripMaker.answers);
+    const droppedAt = await page.evaluate((i) => {
+      const rows = [];
+      for (let row = 0; row < 500; ++row) {
+        let text = "";
+        for (let column = 0; column < 80; ++column) {
+          if (column % 8 === 0) text += `\x1b[0;${30 + ((row + column + i) % 8)};${40 + (row % 8)}m`;
+          text += String.fromCharCode(0x41 + ((row * 7 + column) % 26));
+        }
+        rows.push(text);
+      }
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([rows.join("")], `tall${i}.ans`));
+      const at = performance.timeOrigin + performance.now();
+      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      return at;
+    }, i);
+    await page.waitForFunction((before) => window.stripMaker.answers > before, answers);
+    const url = await page.evaluate(() => window.stripMaker.shown);
+    let frame;
+    while (!(frame = page.frames().find((candidate) => candidate.url() === url))) await page.waitForTimeout(1);
+    await frame.waitForFunction(() => window.stripPage?.firstFrameAt !== null);
+    drops.push((await frame.evaluate(() => performance.timeOrigin + window.stripPage.firstFrameAt)) - droppedAt);
+    empty.push(await page.evaluate(() => new Promise((done) => {
+      const frame = document.createElement("iframe");
+      const url = URL.createObjectURL(new Blob(["<!doctype html><title>empty</title>"], { type: "text/html" }));
+      const at = performance.now();
+      frame.addEventListener("load", () => {
+        done(performance.now() - at);
+        frame.remove();
+        URL.revokeObjectURL(url);
+      });
+      frame.src = url;
+      document.body.append(frame);
+    })));
+  }
+  console.log("make.html:");
+  console.log(`  dropped 80 x 500 .ANS to the program's first screen: ${loadLine(drops)}`);
+  console.log(`  an empty page in a frame, for comparison: ${loadLine(empty)}`);
+  console.log(`  page: ${makerBytes.length} bytes, ${gzipSync(makerBytes, { level: 9 }).length} bytes gzip-compressed`);
   await page.close();
 }
 

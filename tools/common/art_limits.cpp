@@ -20,4 +20,11 @@ void CheckArtSize(long width, long height, const std::string& file, const std::s
         throw ArtError(file, found + "; the limit is " + WithThousands(MaxArtCells) + " cells");
 }
 
+void CheckFileSize(unsigned long long bytes, std::size_t maxBytes, const std::string& file) {
+    if (bytes > maxBytes)
+        throw ArtError(file, "the file is " + WithThousands(static_cast<long long>(bytes)) +
+                                 " bytes; the limit for such files is " +
+                                 WithThousands(static_cast<long long>(maxBytes)));
+}
+
 }  // namespace art

@@ -22,6 +22,10 @@ constexpr long MaxPicturePixels = 32L << 20;  // 33,554,432 pixels in a picture
 // says what gave the size ("the SAUCE record gives", "the XBin header gives").
 void CheckArtSize(long width, long height, const std::string& file, const std::string& where);
 
+// Throws ArtError(`file`, ...) naming the size and the limit when a file of
+// `bytes` is larger than `maxBytes`: checked before the file is read.
+void CheckFileSize(unsigned long long bytes, std::size_t maxBytes, const std::string& file);
+
 // "1,234,567"
 std::string WithThousands(long long value);
 

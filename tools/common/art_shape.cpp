@@ -140,8 +140,10 @@ ShapedArt ShapeArtRows(const ImportedArt& art, std::optional<RowBand> band, cons
     return shaped;
 }
 
+std::string SaidLine(const std::string& where, const std::string& line) { return Printable(where + ": " + line); }
+
 void SayLines(const std::string& where, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) std::fprintf(stderr, "%s\n", Printable(where + ": " + line).c_str());
+    for (const std::string& line : lines) std::fprintf(stderr, "%s\n", SaidLine(where, line).c_str());
 }
 
 }  // namespace art

@@ -44,7 +44,8 @@ std::optional<RowBand> ParseRowBand(const std::string& text);
 // the art's rows.
 ShapedArt ShapeArtRows(const ImportedArt& art, std::optional<RowBand> band, const std::string& fileBytes);
 
-// Each line said on standard error, "<where>: <line>".
+// Each line said on standard error, "<where>: <line>" (SaidLine: the line as said).
+std::string SaidLine(const std::string& where, const std::string& line);
 void SayLines(const std::string& where, const std::vector<std::string>& lines);
 
 }  // namespace art

@@ -240,11 +240,7 @@ std::string ReadInput(const std::string& path, std::size_t maxBytes) {
     if (file.Get() < 0) throw ArtError(path, "cannot open: " + Reason());
     if (::fstat(file.Get(), &status) != 0) throw ArtError(path, "cannot read: " + Reason());
     if (!S_ISREG(status.st_mode)) throw ArtError(path, "is " + FileKind(status.st_mode) + ", not a regular file");
-    if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
-        throw ArtError(path, "the file is " + WithThousands(static_cast<long long>(status.st_size)) +
-                                 " bytes; the limit for such files is " +
-                                 WithThousands(static_cast<long long>(maxBytes)));
-    }
+    CheckFileSize(static_cast<unsigned long long>(status.st_size), maxBytes, path);
     return ReadAll(file.Get(), maxBytes, path);
 }
 

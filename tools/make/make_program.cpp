@@ -29,7 +29,6 @@
 #include "viewer/page_format.h"
 #if defined(STRIP_MAKE_PICTURES)
 #include "tools/pictures/font_files.h"
-#include "tools/pictures/text_picture.h"
 #endif
 
 namespace art {
@@ -68,30 +67,6 @@ std::string TargetName(MakeTarget target) {
     return "";
 }
 
-std::string OutputName(MakeTarget target, const std::string& name, const std::string& dosName) {
-    switch (target) {
-        case MakeTarget::Terminal: return name;
-        case MakeTarget::Dos: return dosName + ".COM";
-        case MakeTarget::Web: return name + ".html";
-        case MakeTarget::Png: return name + ".png";
-    }
-    return name;
-}
-
-struct MakeOptions {
-    std::string art;
-    std::string name;
-    std::string dosName;  // in capitals
-    bool dosNameDerived = false;
-    std::optional<std::string> credit;
-    int panStep = 1;
-    std::optional<RowBand> rows;
-    int width = 0;  // of a .BIN file without SAUCE; 0: the reader's
-    std::vector<MakeTarget> targets{std::begin(AllMakeTargets), std::end(AllMakeTargets)};
-    std::string out = ".";
-    bool strict = false;
-};
-
 long NumberOption(const std::string& option, const std::string& value, long least, long most) {
     const auto number = WholeNumber(value, least, most);
     if (!number)
@@ -117,6 +92,8 @@ std::vector<MakeTarget> TargetList(const std::string& list) {
         start = comma + 1;
     }
 }
+
+}  // namespace
 
 MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
     MakeOptions options;
@@ -194,8 +171,18 @@ MakeOptions ParseMakeOptions(const std::vector<std::string>& args) {
         throw UsageError("--name '" + options.name + "' gives the DOS name " + device +
                          ", which DOS reserves for a device; give another with --dos-name");
     }
+    if (options.credit) options.credit = CreditOfText(*options.credit);
     return options;
 }
+
+ImportedArt ArtOfFile(const std::string& bytes, const std::string& path, const MakeOptions& options) {
+    ImportedArt art = ImportArtFile(
+        bytes, path, ImportOptions{.replaceLooks = true, .strict = options.strict, .width = options.width});
+    if (art.cells.width == 0 || art.cells.height == 0) throw ArtError(path, "the art holds no cells");
+    return art;
+}
+
+namespace {
 
 // A file the make reads, which no output may replace: the art, a strip
 // list's pages, standard input's file, a kit.
@@ -239,9 +226,7 @@ ArtIn ReadArt(const std::string& path, const MakeOptions& options) {
         AddInput(in.files, path, "the art file " + path);
     }
     in.bytes = ReadInput(path, MaxInputBytes);
-    in.art = ImportArtFile(in.bytes, path,
-                           ImportOptions{.replaceLooks = true, .strict = options.strict, .width = options.width});
-    if (in.art.cells.width == 0 || in.art.cells.height == 0) throw ArtError(path, "the art holds no cells");
+    in.art = ArtOfFile(in.bytes, path, options);
     return in;
 }
 
@@ -286,14 +271,6 @@ std::string ReadKit(MakeTarget target, const std::string& kitFile, const std::st
                        KitWords(target) + " " + kitFile + " is " + FileKind(status.st_mode) + ", not a regular file");
     return ReadInput(kitFile, MaxKitBytes);
 }
-
-#if defined(STRIP_MAKE_PICTURES)
-std::string ArtPicture(const CellGrid& strip, bool iceColours, const std::string& where) {
-    PictureOptions options;  // eight dots, no stretch, as artpng --letter-spacing 8 --no-aspect
-    options.iceColours = iceColours;
-    return EncodePng(DrawCells(strip, VgaRomFont(), options, where));
-}
-#endif
 
 }  // namespace
 
@@ -443,26 +420,64 @@ std::string KitFolder() {
     return installed.lexically_normal().string();
 }
 
+std::string OutputName(MakeTarget target, const MakeOptions& options) {
+    switch (target) {
+        case MakeTarget::Terminal: return options.name;
+        case MakeTarget::Dos: return options.dosName + ".COM";
+        case MakeTarget::Web: return options.name + ".html";
+        case MakeTarget::Png: return options.name + ".png";
+    }
+    return options.name;
+}
+
+MadeArt MakeArt(const MakeOptions& options, const ImportedArt& art, const std::string& fileBytes) {
+    MadeArt made;
+    made.where = options.art == "-" ? std::string("standard input") : options.art;
+    made.info = art.info;
+    made.shaped = ShapeArtRows(art, options.rows, fileBytes);
+    made.losses = made.shaped.losses;
+    bool creditChanged = false;
+    const std::string credit = options.credit ? *options.credit : DefaultCredit(art.info, options.name, &creditChanged);
+    if (creditChanged)
+        made.losses.push_back(
+            "the SAUCE title or author holds 07h, 08h, 0Ah, 0Dh or 1Ah; the credit line has blanks there");
+    made.program = ProgramOfArt(made.shaped.cells, options.name, credit, options.panStep, art.iceColours);
+    return made;
+}
+
+void CheckMadeArt(const MakeOptions& options, const MadeArt& made) {
+    const std::vector<std::string>& losses = made.losses;
+    if (options.strict && !losses.empty())
+        throw ArtError(made.where, "--strict: " + std::to_string(losses.size()) +
+                                       (losses.size() == 1 ? " loss" : " losses") + " above; nothing is written");
+    if (const std::string problem = KitProgramProblem(made.program); !problem.empty())
+        throw ArtError(made.where, problem);
+}
+
+std::string MadeOutput(MakeTarget target, const MadeArt& made, const std::string& kit, const std::string& output) {
+    if (target == MakeTarget::Web) return ReplacePageData(kit, made.program, output, made.info);
+    const std::vector<std::uint8_t> bytes =
+        MakeFromKit(std::vector<std::uint8_t>(kit.begin(), kit.end()), made.program, output);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+PictureOptions MadePictureOptions(const MadeArt& made) {
+    PictureOptions options;  // eight dots, no stretch, as artpng --letter-spacing 8 --no-aspect
+    options.iceColours = made.program.iceColours;
+    return options;
+}
+
+std::string DosNameLine() {
+    return "the DOS name is --name's first 8 DOS file name characters in capitals; --dos-name gives another";
+}
+
 int MakeCommand(const std::vector<std::string>& args) {
     const MakeOptions options = ParseMakeOptions(args);
-    const std::string credit = options.credit ? CreditOfText(*options.credit) : std::string();
-
     const ArtIn in = ReadArt(options.art, options);
-    const std::string& where = options.art == "-" ? std::string("standard input") : options.art;
-    const ShapedArt shaped = ShapeArtRows(in.art, options.rows, in.bytes);
-    std::vector<std::string> losses = shaped.losses;
-    bool creditChanged = false;
-    const std::string madeCredit = options.credit ? credit : DefaultCredit(in.art.info, options.name, &creditChanged);
-    if (creditChanged)
-        losses.push_back("the SAUCE title or author holds 07h, 08h, 0Ah, 0Dh or 1Ah; the credit line has blanks there");
-    SayLines(where, shaped.padding);
-    SayLines(where, losses);
-    if (options.strict && !losses.empty())
-        throw ArtError(where, "--strict: " + std::to_string(losses.size()) +
-                                  (losses.size() == 1 ? " loss" : " losses") + " above; nothing is written");
-
-    const KitProgram program = ProgramOfArt(shaped.cells, options.name, madeCredit, options.panStep, in.art.iceColours);
-    if (const std::string problem = KitProgramProblem(program); !problem.empty()) throw ArtError(where, problem);
+    const MadeArt made = MakeArt(options, in.art, in.bytes);
+    SayLines(made.where, made.shaped.padding);
+    SayLines(made.where, made.losses);
+    CheckMadeArt(options, made);
 
     // The folder is made only once no link on the way to it is refused.
     const std::filesystem::path out = options.out;
@@ -489,7 +504,7 @@ int MakeCommand(const std::vector<std::string>& args) {
     // Every output is checked against every input before anything is written.
     std::vector<MakeTarget> targets;
     for (MakeTarget target : options.targets) {
-        const std::string output = (out / OutputName(target, options.name, options.dosName)).string();
+        const std::string output = (out / OutputName(target, options)).string();
         if (const InputFile* input = InputAt(output, inputs))
             refuse(ArtError(output, "is " + input->what + "; choose another --name or --out"));
         else
@@ -497,30 +512,24 @@ int MakeCommand(const std::vector<std::string>& args) {
     }
 
     if (options.dosNameDerived && std::find(targets.begin(), targets.end(), MakeTarget::Dos) != targets.end())
-        SayLines((out / OutputName(MakeTarget::Dos, options.name, options.dosName)).string(),
-                 {"the DOS name is --name's first 8 DOS file name characters in capitals; --dos-name gives another"});
+        SayLines((out / OutputName(MakeTarget::Dos, options)).string(), {DosNameLine()});
 
     OutputSet outputs;
     for (MakeTarget target : targets) {
-        const std::string output = (out / OutputName(target, options.name, options.dosName)).string();
+        const std::string output = (out / OutputName(target, options)).string();
         try {
             if (target == MakeTarget::Png) {
 #if defined(STRIP_MAKE_PICTURES)
-                outputs.Add(output, ArtPicture(shaped.cells, program.iceColours, output));
+                outputs.Add(output,
+                            EncodePng(DrawCells(made.shaped.cells, VgaRomFont(), MadePictureOptions(made), output)));
 #else
                 throw ArtError(output, "this artc was built without zlib, so it draws no pictures");
 #endif
                 continue;
             }
             const std::string kitFile = (std::filesystem::path(kitFolder) / KitFileName(target)).string();
-            const std::string kit = ReadKit(target, kitFile, output);
-            if (target == MakeTarget::Web) {
-                outputs.Add(output, ReplacePageData(kit, program, output, in.art.info));
-                continue;
-            }
-            const std::vector<std::uint8_t> made =
-                MakeFromKit(std::vector<std::uint8_t>(kit.begin(), kit.end()), program, output);
-            outputs.Add(output, std::string(made.begin(), made.end()), target == MakeTarget::Terminal);
+            outputs.Add(output, MadeOutput(target, made, ReadKit(target, kitFile, output), output),
+                        target == MakeTarget::Terminal);
         } catch (const ArtError& refused) {
             refuse(refused);
         }

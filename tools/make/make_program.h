@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/art_shape.h"
 #include "tools/common/cell_grid.h"
 #include "tools/make/kit_image.h"
+#include "tools/pictures/text_picture.h"
 
 namespace art {
 
@@ -60,6 +62,55 @@ std::string MissingKitMessage(MakeTarget target, const std::string& kitFile, Kit
 // The kit folder artc uses: ARTC_KIT_DIR when set, else the installed one
 // next to artc (../share/strip-viewer/kit), else the build tree's.
 std::string KitFolder();
+
+// artc make's options as its command line gives them.
+struct MakeOptions {
+    std::string art;  // the art file's path, "-" for standard input
+    std::string name;
+    std::string dosName;  // in capitals
+    bool dosNameDerived = false;
+    std::optional<std::string> credit;  // code page 437 bytes (CreditOfText of --credit)
+    int panStep = 1;
+    std::optional<RowBand> rows;
+    int width = 0;  // of a .BIN file without SAUCE; 0: the reader's
+    std::vector<MakeTarget> targets{std::begin(AllMakeTargets), std::end(AllMakeTargets)};
+    std::string out = ".";
+    bool strict = false;
+};
+
+// The arguments after "make"; throws UsageError for a bad command line.
+MakeOptions ParseMakeOptions(const std::vector<std::string>& args);
+
+// The file name (no folder) of a target's output.
+std::string OutputName(MakeTarget target, const MakeOptions& options);
+
+// An art file's bytes as artc make takes them (any format the readers know,
+// an XBin file's own font and palette replaced, --strict and --width as the
+// options say); throws ArtError naming `path`, also for art without cells.
+ImportedArt ArtOfFile(const std::string& bytes, const std::string& path, const MakeOptions& options);
+
+// What artc make makes of the art before any output, with no file read or
+// written: the art shaped, the lines said about it and the kits' program.
+// The page that makes programs in the browser shares it with MakeCommand.
+struct MadeArt {
+    std::string where;                // the art's name in messages
+    ArtInfo info;                     // the art's SAUCE facts
+    ShapedArt shaped;                 // said: "<where>: <line>" for each padding line, then each loss
+    std::vector<std::string> losses;  // the shape's and the credit line's
+    KitProgram program;
+};
+// Throws UsageError for --rows outside the art.
+MadeArt MakeArt(const MakeOptions& options, const ImportedArt& art, const std::string& fileBytes);
+// Throws ArtError naming the art: losses under --strict, a program the kits
+// cannot take.
+void CheckMadeArt(const MakeOptions& options, const MadeArt& made);
+// A kit target's output (terminal, DOS or web) from its kit's bytes; throws
+// ArtError naming `output` where the kit cannot hold the art or is no kit.
+std::string MadeOutput(MakeTarget target, const MadeArt& made, const std::string& kit, const std::string& output);
+// How NAME.png draws made.shaped.cells.
+PictureOptions MadePictureOptions(const MadeArt& made);
+// What is said of a .COM named after --name (options.dosNameDerived).
+std::string DosNameLine();
 
 // artc make ART --name NAME [options]; returns the status (0 all made, 1 a
 // target refused); throws UsageError for a bad command line.

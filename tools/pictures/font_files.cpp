@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include "font/vga_font.h"
 #include "tools/common/art_error.h"
 #include "tools/common/file_io.h"
 
@@ -54,20 +53,6 @@ Cp437Font LoadCp437Font(const std::vector<std::string>& fontFiles) {
     std::vector<PsfBytes> fonts;
     for (const std::string& path : fontFiles) fonts.push_back({path, ReadFontFile(path)});
     return Cp437FontFromPsf(fonts);
-}
-
-const Cp437Font& VgaRomFont() {
-    static const Cp437Font rom = [] {
-        Cp437Font font;
-        for (int byte = 0; byte < 256; ++byte) {
-            for (int line = 0; line < GlyphHeight; ++line) {
-                font.glyphs[byte][line] = font::Vga8x16[byte][line];
-                font.nineDotGlyphs[byte][line] = font::Vga9x16[byte][line];
-            }
-        }
-        return font;
-    }();
-    return rom;
 }
 
 }  // namespace art

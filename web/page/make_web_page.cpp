@@ -9,6 +9,12 @@
 //     the kit page with the program data of a shipped program's compiled
 //     ViewerConfig, and its title and description with the SAUCE facts of
 //     its strip list; --site adds the link back to the site's index
+//   make_web_page maker <make.html.in> <style.css> <script.js> <maker.js> <maker.wasm> <kit page>
+//                       <KIT.COM|-> <font notice> <out>
+//     the maker page: the template with its style, its script, the maker
+//     program (JavaScript, WebAssembly in base64), the kit page as a JSON
+//     string, KIT.COM in base64 (or, for "-", why the page saves no .COM)
+//     and the font's notice
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +27,7 @@
 #include "programs/strip280/strip280.h"
 #include "tools/common/art_error.h"
 #include "tools/common/cell_grid.h"
+#include "tools/common/utf8.h"
 #include "tools/make/kit_image.h"
 #include "tools/make/page_data.h"
 #include "tools/pages/page_records.h"
@@ -100,6 +107,50 @@ void MakeProgramPage(const std::string& kitPath, const std::string& name, const 
     WriteFile(out, page);
 }
 
+// The kit page as a JSON string that can stand in a <script> element: every
+// <, > and & escaped, so that nothing in it ends the element or opens a
+// comment, and control characters escaped, so that the HTML parser's line-end
+// folding cannot change a byte.
+std::string JsonString(const std::string& text, const std::string& path) {
+    if (!art::DecodeUtf8(text)) throw std::runtime_error(path + ": is not UTF-8 text");
+    std::string json = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += static_cast<char>(c);
+        } else if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            json += escaped;
+        } else {
+            json += static_cast<char>(c);
+        }
+    }
+    return json + "\"";
+}
+
+constexpr char NoKitCom[] =
+    "This page was built without the DOS kit program KIT.COM (the browser build takes it from the host build "
+    "through STRIP_KIT_COM), so it saves no .COM; artc make makes it.";
+
+void MakeMakerPage(const std::vector<std::string>& paths) {
+    const std::string& templatePath = paths[0];
+    std::string page = ReadFile(templatePath);
+    Replace(page, "@STYLE@", ElementText(ReadFile(paths[1]), paths[1]), templatePath);
+    Replace(page, "@FONT_NOTICE@", art::HtmlEscaped(ReadFile(paths[7])), templatePath);
+    std::string com;
+    if (paths[6] != "-") com = ReadFile(paths[6]);
+    Replace(page, "@NO_KIT_COM@", paths[6] == "-" ? art::HtmlEscaped(NoKitCom) : "", templatePath);
+    Replace(page, "@KIT_COM@", art::Base64(std::vector<std::uint8_t>(com.begin(), com.end())), templatePath);
+    // The scripts and the data last: no placeholder is looked for in them.
+    Replace(page, "@PAGE_SCRIPT@", ElementText(ReadFile(paths[2]), paths[2]), templatePath);
+    Replace(page, "@MAKER_SCRIPT@", ElementText(ReadFile(paths[3]), paths[3]), templatePath);
+    const std::string wasm = ReadFile(paths[4]);
+    Replace(page, "@MAKER_CODE@", art::Base64(std::vector<std::uint8_t>(wasm.begin(), wasm.end())), templatePath);
+    Replace(page, "@KIT_PAGE@", JsonString(ReadFile(paths[5]), paths[5]), templatePath);
+    WriteFile(paths[8], page);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,12 +158,16 @@ int main(int argc, char** argv) {
     try {
         if (args.size() == 8 && args[0] == "kit") {
             MakeKitPage({args.begin() + 1, args.end()});
+        } else if (args.size() == 10 && args[0] == "maker") {
+            MakeMakerPage({args.begin() + 1, args.end()});
         } else if ((args.size() == 5 || (args.size() == 6 && args[5] == "--site")) && args[0] == "program") {
             MakeProgramPage(args[1], args[2], args[3], args[4], args.size() == 6);
         } else {
             std::fputs("usage: make_web_page kit <page.html.in> <style.css> <script.js> <kit.js> <kit.wasm> "
                        "<font notice> <out>\n"
-                       "       make_web_page program <kit page> <strip280|strip240> <strip list> <out> [--site]\n",
+                       "       make_web_page program <kit page> <strip280|strip240> <strip list> <out> [--site]\n"
+                       "       make_web_page maker <make.html.in> <style.css> <script.js> <maker.js> <maker.wasm> "
+                       "<kit page> <KIT.COM|-> <font notice> <out>\n",
                        stderr);
             return 2;
         }
