@@ -58,6 +58,19 @@ struct Figures {
     double mostOfARepaint = 0;
 };
 
+// One cell with the colour change it needs from `pen` (only the background
+// for a blank).
+void AppendCell(std::string& out, terminal::Pen& pen, terminal::CellWord cell, terminal::ColourDepth depth) {
+    terminal::Pen wanted = terminal::PenForAttribute(terminal::AttributeOf(cell));
+    if (terminal::BlankCharacter(terminal::CharacterOf(cell))) {
+        wanted.foreground = pen.foreground;
+        wanted.blink = pen.blink;
+    }
+    terminal::AppendPenChange(out, pen, true, wanted, depth);
+    pen = wanted;
+    out += codepage::Cp437Glyph(terminal::CharacterOf(cell));
+}
+
 // The floor of the step from before to after, the content moved shift
 // columns left (negative: right).
 std::size_t FloorBytes(const Frame& before, const Frame& after, int shift, terminal::ColourDepth depth) {
@@ -81,17 +94,7 @@ std::size_t FloorBytes(const Frame& before, const Frame& after, int shift, termi
         out += "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + (shift > 0 ? 'P' : '@');
         const int first = shift > 0 ? terminal::FrameColumns - count : 0;
         terminal::AppendCursorMove(out, row, 0, row, first);
-        for (int column = first; column < first + count; ++column) {
-            const terminal::CellWord cell = after.At(row, column);
-            terminal::Pen wanted = terminal::PenForAttribute(terminal::AttributeOf(cell));
-            if (terminal::BlankCharacter(terminal::CharacterOf(cell))) {
-                wanted.foreground = pen.foreground;
-                wanted.blink = pen.blink;
-            }
-            terminal::AppendPenChange(out, pen, true, wanted, depth);
-            pen = wanted;
-            out += codepage::Cp437Glyph(terminal::CharacterOf(cell));
-        }
+        for (int column = first; column < first + count; ++column) AppendCell(out, pen, after.At(row, column), depth);
         bytes += out.size();
         lastRow = row;
     }
@@ -103,17 +106,7 @@ std::size_t FloorBytes(const Frame& before, const Frame& after, int shift, termi
 std::size_t CellBytes(const Frame& frame, int row, terminal::ColourDepth depth) {
     std::string out;
     terminal::Pen pen;
-    for (int column = 0; column < terminal::FrameColumns; ++column) {
-        const terminal::CellWord cell = frame.At(row, column);
-        terminal::Pen wanted = terminal::PenForAttribute(terminal::AttributeOf(cell));
-        if (terminal::BlankCharacter(terminal::CharacterOf(cell))) {
-            wanted.foreground = pen.foreground;
-            wanted.blink = pen.blink;
-        }
-        terminal::AppendPenChange(out, pen, true, wanted, depth);
-        pen = wanted;
-        out += codepage::Cp437Glyph(terminal::CharacterOf(cell));
-    }
+    for (int column = 0; column < terminal::FrameColumns; ++column) AppendCell(out, pen, frame.At(row, column), depth);
     return out.size();
 }
 
