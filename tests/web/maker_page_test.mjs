@@ -347,13 +347,14 @@ describe("the maker page", () => {
     assert.match(facts, /<script>x/);
     assert.equal(await page.locator("#facts b, #facts i, #facts script").count(), 0);
     assert.equal(await page.getAttribute("#credit", "placeholder"), "<b>bold</b> & <i> BY <script>x");
-    // The SAUCE date and the loss lines of tall art with nine-dot letters.
+    // The SAUCE date and the lines of tall art with nine-dot letters (every
+    // row is kept: the letters are the loss).
     await openThroughButton(page, write("tall2.ans", ansArt(80, 40, { ...ansInfo, flags: 0x04 })));
     assert.match(await page.textContent("#facts"), /2026-12-18/);
     const lines = await page.locator("#lines li").allTextContents();
     const said = artcMake("tall2.ans", ["--name", "tall2"], "artc/tall2").lines;
     assert.deepEqual(lines, said.filter((line) => !line.includes(".COM:")));
-    assert.ok(lines.length >= 2, lines.join("\n"));
+    assert.ok(lines.some((line) => line.includes("nine-dot")), lines.join("\n"));
     await page.close();
   });
 
@@ -399,7 +400,7 @@ describe("the maker page", () => {
       ["noise.bin", Buffer.from(Array.from({ length: 1001 }, (_, i) => (i * 37 + 11) & 0xff))],
       ["huge.ans", Buffer.alloc((8 << 20) + 1, 0x41)],
       ["damaged.bin", damaged],
-      ["strict.ans", ansArt(80, 40)],
+      ["strict.ans", ansArt(80, 25, { flags: 0x04 })],
     ];
     for (const [name, bytes] of bad) {
       write(name, bytes);
