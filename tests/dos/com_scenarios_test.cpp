@@ -58,6 +58,19 @@ std::string FirstDifference(const scenario::Record& host, const scenario::Record
     return "lengths " + std::to_string(host.size()) + " and " + std::to_string(dos.size());
 }
 
+// What both kinds of scenario compare: the exit, the colour text, the
+// cursor, the steps left and the record of service calls and stores.
+void ExpectSameScreenAndRecord(const scenario::Outcome& host, const scenario::Outcome& dos) {
+    EXPECT_EQ(dos.exitCode, host.exitCode);
+    EXPECT_EQ(dos.colourText, host.colourText) << "colour text: " << FirstDifference(host.colourText, dos.colourText);
+    EXPECT_EQ(dos.cursorWord, host.cursorWord);
+    EXPECT_EQ(dos.cursorShape, host.cursorShape);
+    EXPECT_EQ(dos.stepsLeft, host.stepsLeft);
+    const scenario::Record hostRecord = Comparable(host.record);
+    const scenario::Record dosRecord = Comparable(dos.record);
+    EXPECT_TRUE(dosRecord == hostRecord) << FirstDifference(hostRecord, dosRecord);
+}
+
 class ComScenario : public testing::TestWithParam<scenario::NamedScenario> {};
 
 TEST_P(ComScenario, SameOutcomeAsTheHostBuild) {
@@ -67,19 +80,12 @@ TEST_P(ComScenario, SameOutcomeAsTheHostBuild) {
     const scenario::Outcome dos =
         scenario::Run(named.powerOn, named.script, dostest::ComRunner(ComImage(named.program)));
 
-    EXPECT_EQ(dos.exitCode, host.exitCode);
-    EXPECT_EQ(dos.colourText, host.colourText) << "colour text: " << FirstDifference(host.colourText, dos.colourText);
+    ExpectSameScreenAndRecord(host, dos);
     EXPECT_EQ(dos.monoText, host.monoText) << "mono text: " << FirstDifference(host.monoText, dos.monoText);
     EXPECT_EQ(dos.videoMode, host.videoMode);
-    EXPECT_EQ(dos.cursorWord, host.cursorWord);
-    EXPECT_EQ(dos.cursorShape, host.cursorShape);
     EXPECT_EQ(dos.crtc, host.crtc);
     EXPECT_EQ(dos.beeps, host.beeps);
     EXPECT_EQ(dos.queuedKeys, host.queuedKeys);
-    EXPECT_EQ(dos.stepsLeft, host.stepsLeft);
-    const scenario::Record hostRecord = Comparable(host.record);
-    const scenario::Record dosRecord = Comparable(dos.record);
-    EXPECT_TRUE(dosRecord == hostRecord) << FirstDifference(hostRecord, dosRecord);
     // While the program still runs its own hook is installed, at its own address.
     if (host.exitCode != scenario::Outcome::StillRunning) {
         EXPECT_EQ(dos.breakVector, host.breakVector);
@@ -158,15 +164,8 @@ TEST_P(ComTallScenario, SameOutcomeAsTheHostBuild) {
     const scenario::Outcome host =
         scenario::Run({}, named.script, scenario::ArtRunner(scenario::ArtOf(named.shape).config));
     const scenario::Outcome dos = scenario::Run({}, named.script, dostest::ComRunner(TallKitImage(named.shape)));
-    EXPECT_EQ(dos.exitCode, host.exitCode);
+    ExpectSameScreenAndRecord(host, dos);
     EXPECT_EQ(dos.exitCode, named.exitCode);
-    EXPECT_EQ(dos.colourText, host.colourText) << "colour text: " << FirstDifference(host.colourText, dos.colourText);
-    EXPECT_EQ(dos.cursorWord, host.cursorWord);
-    EXPECT_EQ(dos.cursorShape, host.cursorShape);
-    EXPECT_EQ(dos.stepsLeft, host.stepsLeft);
-    const scenario::Record hostRecord = Comparable(host.record);
-    const scenario::Record dosRecord = Comparable(dos.record);
-    EXPECT_TRUE(dosRecord == hostRecord) << FirstDifference(hostRecord, dosRecord);
 }
 
 INSTANTIATE_TEST_SUITE_P(MadePrograms, ComTallScenario, testing::ValuesIn(scenario::TallScenarios()),
