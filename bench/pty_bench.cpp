@@ -7,9 +7,20 @@
 // (median, 99th percentile, worst) and the bytes each step sends, on 80x25,
 // 120x40 and 200x60 cells, these answering as a terminal with left and right
 // margins and as one without; and peak memory.
-// Usage: pty_bench [program...] (default: both).
+//
+// Then a vertical sweep of tall art: the terminal program artc make makes of
+// the programs' seven pages one below the other (80x175 cells, made at bench
+// time into a temporary folder), one Down a step from the top to the bottom
+// and Up back at every colour depth, on the same terminals with and without
+// margins and with and without the scrolling region reported, the bytes of
+// each step against the floor of a one-row scroll (as render_bench computes
+// it) and against a full repaint of the same view.
+// Usage: pty_bench [program...] (default: both, then the tall art);
+//        pty_bench --tall (the tall art alone).
 #include <poll.h>
 #include <pty.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,11 +32,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench/tall_art.h"
+#include "terminal/output/renderer.h"
+
+extern char** environ;
 
 namespace {
 
@@ -39,6 +56,7 @@ struct Child {
     int master = -1;
     Answers answers = Answers::All;
     bool margins = false;  // answers the margin mode query (as xterm: known, reset) and reports the margins kept
+    bool region = false;   // reports the scrolling region kept
     std::string pending;   // output read but not yet matched
     std::size_t bytesRead = 0;
     int cursorReports = 0;
@@ -56,7 +74,7 @@ void Answer(Child& child, const std::string& output) {
     if (child.margins && output.find("\x1b[?69$p") != std::string::npos) reply += "\x1b[?69;2$y";
     // The margins and the region it keeps, as xterm reports them once set.
     if (child.margins && output.find("\x1bP$qs\x1b\\") != std::string::npos) reply += "\x1bP1$r1;80s\x1b\\";
-    if (child.margins && output.find("\x1bP$qr\x1b\\") != std::string::npos) reply += "\x1bP1$r1;25r\x1b\\";
+    if (child.region && output.find("\x1bP$qr\x1b\\") != std::string::npos) reply += "\x1bP1$r1;25r\x1b\\";
     if (output.find("\x1b[c") != std::string::npos) reply += "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
     if (!reply.empty() && write(child.master, reply.data(), reply.size()) < 0) std::perror("write");
 }
@@ -65,10 +83,12 @@ struct Size {
     int columns, rows;
 };
 
-Child Start(const char* path, Answers answers, const char* colours, Size cells = {80, 25}, bool margins = false) {
+Child Start(const char* path, Answers answers, const char* colours, Size cells = {80, 25}, bool margins = false,
+            bool region = false) {
     Child child;
     child.answers = answers;
     child.margins = margins;
+    child.region = region;
     winsize size{};
     size.ws_col = static_cast<unsigned short>(cells.columns);
     size.ws_row = static_cast<unsigned short>(cells.rows);
@@ -205,7 +225,7 @@ void FirstFrame(const char* path, Answers answers, const char* what) {
 
 // Right to the right end and Left back, one key after the other's frame.
 void Sweep(const char* path, const char* colours, int steps, Size cells, bool margins) {
-    Child child = Start(path, Answers::All, colours, cells, margins);
+    Child child = Start(path, Answers::All, colours, cells, margins, margins);
     if (!WaitForFrame(child, 5000)) {
         std::printf("  %s: no first frame\n", colours);
         return;
@@ -267,15 +287,162 @@ void Measure(const char* path, int steps) {
             Sweep(path, colours, steps, terminal.cells, terminal.margins);
 }
 
+terminal::ColourDepth DepthOf(const std::string& colours) {
+    if (colours == "24bit") return terminal::ColourDepth::TrueColour;
+    return colours == "256" ? terminal::ColourDepth::Palette256 : terminal::ColourDepth::Ansi16;
+}
+
+// Runs a program (its output the bench's) and returns its exit status, or
+// -1 where it did not start or end normally.
+int Run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fresh folder under TMPDIR (else /tmp), removed with all it holds at the
+// end of its scope; an empty path where none could be made.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/pty_bench.XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The art as a .BIN file (a character and an attribute a cell, 80 cells a
+// row) and artc make's terminal program of it; "" where it was not made.
+std::string MakeTallProgram(const bench::TallArt& art, const std::filesystem::path& folder) {
+    const std::filesystem::path bin = folder / "tall.bin";
+    {
+        std::ofstream out(bin, std::ios::binary);
+        for (terminal::CellWord cell : art.cells) {
+            out.put(static_cast<char>(terminal::CharacterOf(cell)));
+            out.put(static_cast<char>(terminal::AttributeOf(cell)));
+        }
+        if (!out) return "";
+    }
+    const std::filesystem::path made = folder / "made";
+    const int status = Run({ARTC_PATH, "make", bin.string(), "--width", "80", "--name", "tall", "--targets", "terminal",
+                            "--out", made.string()});
+    return status == 0 ? (made / "tall").string() : "";
+}
+
+// Down from the top of the art to the bottom, one key after the other's
+// frame, and Up back to the top.
+void TallSweep(const char* path, const bench::TallArt& art, const char* colours, Size cells, bool margins,
+               bool region) {
+    Child child = Start(path, Answers::All, colours, cells, margins, region);
+    if (!WaitForFrame(child, 5000)) {
+        std::printf("  %s: no first frame\n", colours);
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, nullptr, 0);
+        close(child.master);
+        return;
+    }
+    const terminal::ColourDepth depth = DepthOf(colours);
+    const auto repaint = [&](const terminal::Frame& view) {
+        terminal::Renderer fresh(depth);
+        fresh.SetTerminalSize(cells.columns, cells.rows);
+        return fresh.Render(view).size();
+    };
+    const std::size_t firstRepaint = repaint(bench::ViewOfTallArt(art, 0));
+    const int last = art.rows - terminal::FrameRows;
+    std::vector<double> latencies;
+    std::size_t total = 0, floor = 0, worst = 0;
+    double mostOfARepaint = 0;
+    int offset = 0;
+    for (int press = 0; press < 2 * last; ++press) {
+        const bool down = press < last;
+        const std::size_t bytesBefore = child.bytesRead;
+        const auto sent = Clock::now();
+        if (write(child.master, down ? "\x1b[B" : "\x1b[A", 3) != 3) break;
+        if (!WaitForFrame(child, 1000)) {
+            std::printf("  no frame for key %d\n", press);
+            break;
+        }
+        latencies.push_back(Milliseconds(Clock::now() - sent));
+        Drain(child, 2);  // a pause between presses, as a typist makes
+        offset += down ? 1 : -1;
+        const terminal::Frame view = bench::ViewOfTallArt(art, offset);
+        const std::size_t bytes = child.bytesRead - bytesBefore;
+        total += bytes;
+        worst = std::max(worst, bytes);
+        floor += bench::ScrollFloorBytes(view, down, depth);
+        mostOfARepaint = std::max(mostOfARepaint, double(bytes) / double(repaint(view)));
+    }
+    const double steps = latencies.empty() ? 1.0 : static_cast<double>(latencies.size());
+    std::sort(latencies.begin(), latencies.end());
+    const Ended ended = EndWithEsc(child);
+    const std::string size = std::to_string(cells.columns) + "x" + std::to_string(cells.rows);
+    std::printf(
+        "  Down/Up, %-6s %-7s %-10s %-9s %4zu keys: median %.3f ms, p99 %.3f ms, worst %.3f ms; %.1f bytes/step, "
+        "floor %.1f, x %.3f, worst %zu, repaint %zu, worst/repaint %.3f; exit %d\n",
+        colours, size.c_str(), margins ? "margins" : "no margins", region ? "region" : "no region", latencies.size(),
+        Percentile(latencies, 0.5), Percentile(latencies, 0.99), latencies.empty() ? 0.0 : latencies.back(),
+        double(total) / steps, double(floor) / steps, floor == 0 ? 0.0 : double(total) / double(floor), worst,
+        firstRepaint, mostOfARepaint, WIFEXITED(ended.status) ? WEXITSTATUS(ended.status) : -1);
+}
+
+void MeasureTallArt() {
+    const bench::TallArt art = bench::ProgramPagesStacked();
+    const TemporaryFolder folder;
+    if (folder.Path().empty()) {
+        std::perror("mkdtemp");
+        return;
+    }
+    const std::string program = MakeTallProgram(art, folder.Path());
+    if (program.empty()) {
+        std::printf("tall art: artc make did not make the terminal program\n");
+        return;
+    }
+    std::printf("artc make's terminal program of tall art (both programs' pages one below the other, 80x%d)\n",
+                art.rows);
+    std::printf(
+        "  floor: a one-row scroll of the same steps; x: bytes against the floor; worst/repaint: the most a step\n"
+        "  sent against a full repaint of the same view; region: the scrolling region reported kept (80x25: the\n"
+        "  whole screen is the region)\n");
+    // On 80x25 the whole screen is the region; margins only on wider terminals.
+    const struct {
+        Size cells;
+        bool margins, region;
+    } terminals[] = {{{80, 25}, false, true},  {{120, 40}, true, true},   {{120, 40}, false, true},
+                     {{120, 40}, true, false}, {{120, 40}, false, false}, {{200, 60}, true, true},
+                     {{200, 60}, false, true}, {{200, 60}, true, false},  {{200, 60}, false, false}};
+    for (const auto& terminal : terminals)
+        for (const char* colours : {"24bit", "256", "16"})
+            TallSweep(program.c_str(), art, colours, terminal.cells, terminal.margins, terminal.region);
+    std::printf("  (goal: within 1.05 x the floor with margins and region; never above a full repaint a step)\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
-    if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--tall") == 0) {
+        MeasureTallArt();
+    } else if (argc > 1) {
         for (int arg = 1; arg < argc; ++arg) Measure(argv[arg], 200);
     } else {
         Measure(STRIP280_PATH, 199);
         Measure(STRIP240_PATH, 80);
+        MeasureTallArt();
     }
     return 0;
 }

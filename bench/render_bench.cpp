@@ -28,25 +28,26 @@
 #include <string>
 #include <vector>
 
-#include "codepage/cp437_glyphs.h"
+#include "bench/tall_art.h"
 #include "model/machine.h"
-#include "programs/strip240/page_records.h"
 #include "programs/strip240/strip240.h"
-#include "programs/strip280/page_records.h"
 #include "programs/strip280/strip280.h"
 #include "terminal/output/cursor_moves.h"
 #include "terminal/output/frame.h"
 #include "terminal/output/pen.h"
 #include "terminal/output/renderer.h"
-#include "viewer/page_format.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::AppendCell;
+using bench::ProgramPagesStacked;
+using bench::ScrollFloorBytes;
+using bench::SynchronizedUpdate;
+using bench::TallArt;
+using bench::ViewOfTallArt;
 using terminal::Frame;
 constexpr std::uint16_t RightKey = 0x4D00, LeftKey = 0x4B00, EscKey = 0x011B;
-// The bracket around every frame: begin and end of a synchronized update.
-constexpr const char* SynchronizedUpdate = "\x1b[?2026h\x1b[?2026l";
 
 struct Figures {
     std::size_t repaintBytes = 0;
@@ -57,19 +58,6 @@ struct Figures {
     // The largest share of a full repaint of the same frame a step sent.
     double mostOfARepaint = 0;
 };
-
-// One cell with the colour change it needs from `pen` (only the background
-// for a blank).
-void AppendCell(std::string& out, terminal::Pen& pen, terminal::CellWord cell, terminal::ColourDepth depth) {
-    terminal::Pen wanted = terminal::PenForAttribute(terminal::AttributeOf(cell));
-    if (terminal::BlankCharacter(terminal::CharacterOf(cell))) {
-        wanted.foreground = pen.foreground;
-        wanted.blink = pen.blink;
-    }
-    terminal::AppendPenChange(out, pen, true, wanted, depth);
-    pen = wanted;
-    out += codepage::Cp437Glyph(terminal::CharacterOf(cell));
-}
 
 // The floor of the step from before to after, the content moved shift
 // columns left (negative: right).
@@ -99,52 +87,6 @@ std::size_t FloorBytes(const Frame& before, const Frame& after, int shift, termi
         lastRow = row;
     }
     return bytes;
-}
-
-// The cells of a run of cells from the default pen on, with their colour
-// changes (only the background for a blank).
-std::size_t CellBytes(const Frame& frame, int row, terminal::ColourDepth depth) {
-    std::string out;
-    terminal::Pen pen;
-    for (int column = 0; column < terminal::FrameColumns; ++column) AppendCell(out, pen, frame.At(row, column), depth);
-    return out.size();
-}
-
-// The floor of a scroll by one row, down (the view moves down, the rows
-// up) or up.
-std::size_t ScrollFloorBytes(const Frame& after, bool down, terminal::ColourDepth depth) {
-    std::string scroll;
-    terminal::AppendCursorMove(scroll, terminal::UnknownPosition, terminal::UnknownPosition,
-                               down ? terminal::FrameRows - 1 : 0, 0);
-    scroll += down ? "\n" : "\x1bM";
-    return std::char_traits<char>::length(SynchronizedUpdate) + scroll.size() +
-           CellBytes(after, down ? terminal::FrameRows - 1 : 0, depth);
-}
-
-// Tall art: the pages of both programs one below the other.
-struct TallArt {
-    int rows = 0;
-    std::vector<terminal::CellWord> cells;  // 80 a row
-};
-
-TallArt ProgramPagesStacked() {
-    TallArt art;
-    for (auto [records, count] :
-         {std::pair{Strip280PageRecords, Strip280PageCount}, std::pair{Strip240PageRecords, Strip240PageCount}})
-        for (int page = 0; page < count; ++page) {
-            const std::uint8_t* cells = records + page * viewer::PageRecordBytes + viewer::PageHeaderBytes;
-            for (int at = 0; at < viewer::PageWidth * viewer::PageDepth; ++at)
-                art.cells.push_back(terminal::MakeCell(cells[2 * at], cells[2 * at + 1]));
-            art.rows += viewer::PageDepth;
-        }
-    return art;
-}
-
-Frame ViewOfTallArt(const TallArt& art, int rowOffset) {
-    Frame frame;
-    frame.cursorShown = false;
-    std::copy_n(art.cells.begin() + rowOffset * terminal::FrameColumns, frame.cells.size(), frame.cells.begin());
-    return frame;
 }
 
 // From the top to the bottom of the art one row a step, and back.
