@@ -228,6 +228,9 @@ void Sweep(const char* path, const char* colours, int steps, Size cells, bool ma
     Child child = Start(path, Answers::All, colours, cells, margins, margins);
     if (!WaitForFrame(child, 5000)) {
         std::printf("  %s: no first frame\n", colours);
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, nullptr, 0);
+        close(child.master);
         return;
     }
     const std::size_t bytesBefore = child.bytesRead;
