@@ -151,16 +151,6 @@ for (const pages of MadePages) {
 }
 const workServer = await serveFolder(work);
 
-async function loadTimes(page, url) {
-  const loads = [];
-  for (let i = 0; i < Loads; ++i) {
-    await page.goto(`${url}?${i}`, { waitUntil: "load" });
-    await page.waitForFunction(() => window.stripPage?.firstFrameAt !== null);
-    loads.push(await page.evaluate(() => window.stripPage.firstFrameAt));
-  }
-  return loads;
-}
-
 const phone = await launchChromium({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
 const loadLine = (loads) => `median ${median(loads).toFixed(1)} ms, slowest ${Math.max(...loads).toFixed(1)} ms`;
 const latencyLine = (values) =>
@@ -178,11 +168,24 @@ const loadPages = [
   })),
 ];
 {
+  // Round after round of one load of each, so that a busy machine slows
+  // them alike; the first round warms the caches and is not counted.
   const page = await browser.context.newPage();
-  for (const entry of loadPages) {
-    await loadTimes(page, pathToFileURL(entry.file).href);  // warm the caches alike
-    entry.fromDisk = await loadTimes(page, pathToFileURL(entry.file).href);
-    entry.overHttp = await loadTimes(page, entry.url);
+  const firstFrame = async (url) => {
+    await page.goto(url, { waitUntil: "load" });
+    await page.waitForFunction(() => window.stripPage?.firstFrameAt !== null);
+    return page.evaluate(() => window.stripPage.firstFrameAt);
+  };
+  // From disk first, then over HTTP: a change of site between loads would
+  // start each in a fresh renderer.
+  for (const [key, url] of [["fromDisk", (entry) => pathToFileURL(entry.file).href], ["overHttp", (entry) => entry.url]]) {
+    for (const entry of loadPages) entry[key] = [];
+    for (let round = 0; round <= 2 * Loads; ++round) {
+      for (const entry of loadPages) {
+        const at = await firstFrame(`${url(entry)}?${round}`);
+        if (round > 0) entry[key].push(at);
+      }
+    }
   }
   await page.close();
   const [empty] = loadPages;

@@ -1,8 +1,9 @@
-// The page's first script, right after its program and its program data:
-// both are raw deflate in base64; it unpacks them with the browser's own
-// DecompressionStream and starts compiling the program while the rest of
-// the page is parsed. The page's script (web.js) takes what it gives, or
-// says why there is nothing.
+// The page's first script, in its head right after its program: the
+// program and the program data are raw deflate in base64; it unpacks the
+// program with the browser's own DecompressionStream and starts compiling it
+// while the rest of the page is parsed, and unpacks the program data when
+// the page's script (web.js), which takes what it gives or says why there is
+// nothing, asks for it.
 "use strict";
 
 window.stripStart = (() => {
@@ -79,9 +80,8 @@ window.stripStart = (() => {
     return bytes;
   }
 
-  // Both promises are looked at: a failure is said once, by the page.
-  const started = { code: code(), data: data() };
-  started.code.catch(() => {});
-  started.data.catch(() => {});
-  return started;
+  // The code's failure is looked at here and said by the page, once.
+  const compiled = code();
+  compiled.catch(() => {});
+  return { code: compiled, data };
 })();

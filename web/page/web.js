@@ -503,6 +503,7 @@
     enableKeyButtons(false);
     restartButton.hidden = true;
     $("touch-hint").hidden = true;
+    layoutOnce();
     showStatus();
   }
 
@@ -520,7 +521,7 @@
 
   // The program compiles (from the page's first script on) while the page
   // lays itself out; it starts once it and its data are there.
-  const started = window.stripStart ?? { code: Promise.reject(new Error("the page's program code is missing")) };
+  const started = window.stripStart ?? { code: Promise.reject(new Error("the page's program code is missing")), data: () => null };
   calls.instantiateWasm = (imports, receive) => {
     started.code.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
       .catch(fail);
@@ -528,11 +529,21 @@
   };
   calls.print = () => {};
   calls.printErr = (text) => console.warn(text);
-  Promise.all([create_kit(calls), started.code, started.data]).then(([program, , data]) => {
+  Promise.all([create_kit(calls), started.code, started.data()]).then(([program, , data]) => {
     page = program;
     loadData(data);
     showPanControls(page._web_can_pan() !== 0);
     run();
+    layoutOnce();
   }).catch(fail);
-  layout();
+  // The first screen is drawn before the page's layout work where the
+  // program is ready first; else the layout is done before the page is
+  // first painted.
+  let laidOut = false;
+  function layoutOnce() {
+    if (laidOut) return;
+    laidOut = true;
+    layout();
+  }
+  requestAnimationFrame(layoutOnce);
 })();
