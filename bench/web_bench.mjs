@@ -1,13 +1,26 @@
 // The browser build's figures in headless Chromium: page load to first
-// frame (opened from disk and served from 127.0.0.1), key to frame, swipe to
-// frame on an emulated phone, idle CPU (while the program waits, on the exit
-// screen with its blinking cursor, and in a hidden tab) and each one-file
-// page's bytes, plain and gzip-compressed; the maker page's drop of an
+// frame (opened from disk and served from 127.0.0.1) of an empty page, of
+// strip280's and strip240's pages and of pages artc make makes of busy art
+// (1, 10 and 99 pages), with each page's own share over the empty page;
+// key to frame, swipe to frame on an emulated phone, idle CPU (while the
+// program waits, on the exit screen with its blinking cursor, and in a
+// hidden tab) and each one-file page's bytes, plain and gzip-compressed,
+// with what a made page grows by a page; the maker page's drop of an
 // 80 x 500 .ANS to its program's first screen, and its bytes.
 //
 //   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts)   once
-//   node bench/web_bench.mjs [site folder, default build-web/web]
-import { existsSync, readFileSync, readdirSync } from "node:fs";
+//   node bench/web_bench.mjs [site folder, default build-web/web] [artc]
+//   WEB_BENCH_LOADS_ONLY=1 node bench/web_bench.mjs ...   the loads, sizes and the maker page only
+//
+// The made pages come from the site's own kit page (<site>/../kit/page.html)
+// and artc (default: the host build's, <site>/../../tools/artc for a host
+// build's browser tree, else build/tools/artc). Their busy art is the
+// shipped pages: strip280's and strip240's six whole pages of 80 x 25, one
+// under another, each round of six recoloured (every attribute XORed with
+// another value), so that no page repeats another.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { resolve, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
@@ -20,6 +33,9 @@ if (!existsSync(join(site, "strip280.html"))) {
   console.error(`${site} holds no strip280.html: build the pages first (see the README's "In a web browser")`);
   process.exit(2);
 }
+const source = resolve(new URL("..", import.meta.url).pathname);
+const artc = resolve(process.argv[3] ?? [join(site, "..", "..", "tools", "artc"), join(source, "build", "tools", "artc")].find(existsSync) ?? "artc");
+const kitFolder = join(site, "..", "kit");
 const Loads = 10;
 const Keys = 100;
 const IdleSeconds = 10;
@@ -85,27 +101,111 @@ console.log(`site ${site}, Chromium headless, ${Loads} loads, ${Keys} keys, ${Id
   await blank.close();
 }
 
-async function loadTimes(page, url) {
-  const loads = [];
-  for (let i = 0; i < Loads; ++i) {
-    await page.goto(`${url}?${i}`, { waitUntil: "load" });
-    await page.waitForFunction(() => window.stripPage?.firstFrameAt !== null);
-    loads.push(await page.evaluate(() => window.stripPage.firstFrameAt));
-  }
-  return loads;
+// The made pages and an empty page, in a folder of their own.
+const work = mkdtempSync(join(tmpdir(), "web-bench-"));
+writeFileSync(join(work, "empty.html"),
+  "<!doctype html><title>empty</title><script>window.stripPage = { firstFrameAt: performance.now() };</script>");
+function stripCells(list) {
+  const bin = join(work, "strip.bin");
+  execFileSync(artc, ["export-strip", join(source, "programs", list, "art", "strip.txt"), bin]);
+  const bytes = readFileSync(bin);
+  const sauce = bytes.subarray(bytes.length - 128);
+  const width = 2 * sauce[95];
+  return { width, cells: bytes.subarray(0, width * 25 * 2) };
 }
+const busyPages = [];
+for (const list of ["strip280", "strip240"]) {
+  const { width, cells } = stripCells(list);
+  for (let left = 0; left + 80 <= width; left += 80) {
+    const page = Buffer.alloc(80 * 25 * 2);
+    for (let row = 0; row < 25; ++row) cells.copy(page, row * 160, 2 * (row * width + left), 2 * (row * width + left + 80));
+    busyPages.push(page);
+  }
+}
+function busyBin(pages) {
+  const cells = Buffer.alloc(pages * 4000);
+  for (let i = 0; i < pages; ++i) {
+    const page = busyPages[i % busyPages.length];
+    const recolour = (Math.floor(i / busyPages.length) * 0x11) & 0xff;
+    for (let at = 0; at < 4000; at += 2) {
+      cells[i * 4000 + at] = page[at];
+      cells[i * 4000 + at + 1] = page[at + 1] ^ recolour;
+    }
+  }
+  const sauce = Buffer.alloc(128, 0x20);
+  sauce.write("SAUCE00", 0, "latin1");
+  sauce.writeUInt32LE(cells.length, 90);
+  sauce[94] = 5;   // BinaryText
+  sauce[95] = 40;  // 80 columns, in pairs
+  sauce.fill(0, 96, 105);
+  sauce[105] = 0x02;
+  sauce.fill(0, 106);
+  return Buffer.concat([cells, Buffer.from([0x1a]), sauce]);
+}
+const MadePages = [1, 10, 99];
+for (const pages of MadePages) {
+  const art = join(work, `busy${pages}.bin`);
+  writeFileSync(art, busyBin(pages));
+  execFileSync(artc, ["make", art, "--name", `busy${pages}`, "--targets", "web", "--out", work],
+    { env: { ...process.env, ARTC_KIT_DIR: kitFolder }, stdio: ["ignore", "ignore", "inherit"] });
+}
+const workServer = await serveFolder(work);
 
 const phone = await launchChromium({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
 const loadLine = (loads) => `median ${median(loads).toFixed(1)} ms, slowest ${Math.max(...loads).toFixed(1)} ms`;
 const latencyLine = (values) =>
   `median ${median(values).toFixed(1)} ms, 95th percentile ${percentile(values, 95).toFixed(1)} ms, slowest ${Math.max(...values).toFixed(1)} ms`;
 
-for (const program of ["strip280", "strip240"]) {
+// Page load to first frame: navigation start to the first canvas paint (for
+// the empty page, to its script), from disk and over HTTP, in turn, so that
+// the browser's state is alike for each.
+const loadPages = [
+  { name: "empty page", file: join(work, "empty.html"), url: `${workServer.url}empty.html` },
+  ...["strip280", "strip240"].map((name) => ({ name, file: join(site, `${name}.html`), url: `${server.url}${name}.html` })),
+  ...MadePages.map((pages) => ({
+    name: `made page of ${pages} busy ${pages === 1 ? "page" : "pages"}`, file: join(work, `busy${pages}.html`),
+    url: `${workServer.url}busy${pages}.html`,
+  })),
+];
+{
+  // Round after round of one load of each, so that a busy machine slows
+  // them alike; the first round warms the caches and is not counted.
+  const page = await browser.context.newPage();
+  const firstFrame = async (url) => {
+    await page.goto(url, { waitUntil: "load" });
+    await page.waitForFunction(() => window.stripPage?.firstFrameAt !== null);
+    return page.evaluate(() => window.stripPage.firstFrameAt);
+  };
+  // From disk first, then over HTTP: a change of site between loads would
+  // start each in a fresh renderer.
+  for (const [key, url] of [["fromDisk", (entry) => pathToFileURL(entry.file).href], ["overHttp", (entry) => entry.url]]) {
+    for (const entry of loadPages) entry[key] = [];
+    for (let round = 0; round <= 2 * Loads; ++round) {
+      for (const entry of loadPages) {
+        const at = await firstFrame(`${url(entry)}?${round}`);
+        if (round > 0) entry[key].push(at);
+      }
+    }
+  }
+  await page.close();
+  const [empty] = loadPages;
+  const share = (entry, key) => (median(entry[key]) - median(empty[key])).toFixed(1);
+  console.log("page load to first frame (median; own share over the empty page):");
+  for (const entry of loadPages) {
+    const bytes = readFileSync(entry.file);
+    const own = entry === empty ? "" : `, own share ${share(entry, "fromDisk")} ms from disk, ${share(entry, "overHttp")} ms over HTTP`;
+    console.log(`  ${entry.name}: from disk ${loadLine(entry.fromDisk)}; over HTTP ${loadLine(entry.overHttp)}${own}`);
+    if (entry !== empty) console.log(`    ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} bytes gzip-compressed`);
+  }
+  const size = (pages) => readFileSync(join(work, `busy${pages}.html`)).length;
+  console.log(`  a made page grows by ${((size(10) - size(1)) / 9).toFixed(0)} bytes a page from 1 to 10 pages, ` +
+    `${((size(99) - size(1)) / 98).toFixed(0)} bytes a page from 1 to 99`);
+}
+
+for (const program of process.env.WEB_BENCH_LOADS_ONLY ? [] : ["strip280", "strip240"]) {
   const bytes = readFileSync(join(site, `${program}.html`));
   const page = await browser.context.newPage();
-  // Page load to first frame: navigation start to the first canvas paint.
-  const fromDisk = await loadTimes(page, pathToFileURL(join(site, `${program}.html`)).href);
-  const overHttp = await loadTimes(page, `${server.url}${program}.html`);
+  const { fromDisk, overHttp } = loadPages.find((entry) => entry.name === program);
 
   // Key to frame: a key event to the canvas repainted with the pan, at
   // random phases of the display's frames.
@@ -233,3 +333,5 @@ if (existsSync(join(site, "make.html"))) {
 await phone.close();
 await browser.close();
 await server.close();
+await workServer.close();
+rmSync(work, { recursive: true, force: true });

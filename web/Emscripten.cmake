@@ -11,6 +11,12 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# memset and memcpy as the WebAssembly bulk memory instructions: the start
+# clears the modelled PC's memory and the kit's block at native speed, even
+# before the browser's optimizing compiler has run.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
+
 # Emscripten's JavaScript optimizer needs the acorn parser. Debian installs it
 # in its own Node.js module folder, which a Node.js from elsewhere does not
 # search: then every link runs with NODE_PATH naming that folder.

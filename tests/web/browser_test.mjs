@@ -13,7 +13,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { gzipSync } from "node:zlib";
+import { deflateRawSync, gzipSync, inflateRawSync } from "node:zlib";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -534,12 +534,15 @@ describe("one file", () => {
     try {
       const strip280 = readFileSync(join(site, "strip280.html"), "utf8");
       const data = /(<script type="application\/octet-stream" id="program-data">\n)([A-Za-z0-9+/=\s]+)(<\/script>)/;
-      const block = Buffer.from(strip280.match(data)[2].replace(/\s+/g, ""), "base64");
+      const code = /(<script type="application\/octet-stream" id="program-code">\n)([A-Za-z0-9+/=\s]+)(<\/script>)/;
+      // The block is raw deflate in base64.
+      const block = inflateRawSync(Buffer.from(strip280.match(data)[2], "base64"));
       // Where the block's header gives its capacity, as the layout says it.
       const layout = readFileSync(join(sourceFolder, "programs", "kit", "kit_block.h"), "utf8");
       const capacityAt = Number(layout.match(/constexpr int MaxPagesAt = (\d+);/)[1]);
       const capacity = block[capacityAt] | (block[capacityAt + 1] << 8);
-      const withBlock = (bytes) => strip280.replace(data, `$1${Buffer.from(bytes).toString("base64")}\n$3`);
+      const packed = (bytes) => deflateRawSync(bytes).toString("base64");
+      const withBlock = (bytes) => strip280.replace(data, `$1${packed(bytes)}\n$3`);
       const otherCapacity = Buffer.from(block);
       otherCapacity[capacityAt] = 4;
       otherCapacity[capacityAt + 1] = 0;
@@ -550,13 +553,23 @@ describe("one file", () => {
       otherVersion[versionAt] = 1;
       otherVersion[versionAt + 1] = 0;
       const cases = [
-        ["damaged base64", strip280.replace(data, "$1QUJD$3"), /program data/],
+        ["base64 with a bad character", strip280.replace(data, "$1QUJD*$3"), /program data is not readable base64/],
+        ["damaged data", strip280.replace(data, "$1QUJD$3"), /program data is damaged/],
         ["a block longer than the program's", withBlock(longer),
          new RegExp(`program data is ${longer.length} bytes, longer than the \\d+ bytes of this page's program's data block`)],
+        // 64 MiB of zeros from a few kilobytes: the page stops unpacking at 16 MiB.
+        ["data that unpacks without end", withBlock(Buffer.alloc(64 << 20)),
+         /program data is more than 16777216 bytes, longer than any program's data block/],
         ["a block of another layout version", withBlock(otherVersion),
          new RegExp(`program data has layout version 1; this page's program reads version ${version}`)],
         ["a block of another capacity", withBlock(otherCapacity),
          new RegExp(`program data is made for a program of 4 pages; this page's program holds ${capacity}`)],
+        ["damaged program code", strip280.replace(code, "$1QUJD$3"), /program code is damaged/],
+        ["program code that is no WebAssembly", strip280.replace(code, `$1${packed(Buffer.from("not a program"))}\n$3`),
+         /program code is damaged/],
+        ["a browser without DecompressionStream",
+         strip280.replace("<head>", "<head><script>delete window.DecompressionStream;</script>"),
+         /^strip280 could not start: this page needs scripts, WebAssembly and DecompressionStream, and this browser lacks DecompressionStream$/],
       ];
       for (const [what, text, message] of cases) {
         writeFileSync(join(folder, "damaged.html"), text);

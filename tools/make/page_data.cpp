@@ -8,6 +8,7 @@
 #include "programs/kit/kit_block.h"
 #include "tools/common/art_error.h"
 #include "tools/common/utf8.h"
+#include "tools/make/deflate.h"
 #include "viewer/page_format.h"
 
 namespace art {
@@ -167,7 +168,9 @@ std::string PageDataBlock(const KitProgram& program, KitCapacity capacity, const
         text += "</p>";
     }
     text += "</header>\n";
-    text += "<script type=\"application/octet-stream\" id=\"program-data\">\n" + Base64(block) + "\n</script>\n";
+    // Raw deflate in base64: the page reads it with DecompressionStream("deflate-raw").
+    text += "<script type=\"application/octet-stream\" id=\"program-data\">\n" + Base64(Deflate(block)) +
+            "\n</script>\n";
     text += PageDataEnd;
     return text;
 }
@@ -191,8 +194,10 @@ PageDataPlace FindPageData(const std::string& page, const std::string& where) {
     const std::string opening = "id=\"program-data\">";
     const std::size_t data = page.find(opening, place.begin);
     const std::size_t dataEnd = data == std::string::npos ? data : page.find("</script>", data);
+    std::vector<std::uint8_t> packed;
     if (data == std::string::npos || dataEnd == std::string::npos || dataEnd > end ||
-        !FromBase64(page.substr(data + opening.size(), dataEnd - data - opening.size()), place.block))
+        !FromBase64(page.substr(data + opening.size(), dataEnd - data - opening.size()), packed) ||
+        !Inflate(packed, place.block, kit::BlockBytes(kit::MostPages)))
         throw ArtError(where, "not a kit page: its program data block holds no readable data");
     return place;
 }

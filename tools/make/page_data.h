@@ -17,7 +17,7 @@ namespace art {
 // The one-file page's program data: the text from PageDataBegin to
 // PageDataEnd, both included: the name and credit line as HTML-escaped text,
 // SAUCE's group and date where the art has them, and the block (up to the
-// last used record) in base64.
+// last used record) in raw deflate (tools/make/deflate.h), in base64.
 extern const char PageDataBegin[];
 extern const char PageDataEnd[];
 std::string PageDataBlock(const KitProgram& program, KitCapacity capacity, const ArtInfo& info = {});
@@ -34,7 +34,8 @@ std::string PageWordsBlock(const KitProgram& program, const ArtInfo& info = {});
 // capacity is read from the page's own block. Throws ArtError naming `where`.
 std::string ReplacePageData(const std::string& page, const KitProgram& program, const std::string& where,
                             const ArtInfo& info = {});
-// The block bytes of a page's program data (for checks and tests).
+// The block bytes of a page's program data, inflated (for checks and tests);
+// throws ArtError naming `where` where the data is damaged.
 std::vector<std::uint8_t> PageBlockBytes(const std::string& page, const std::string& where);
 
 // UTF-8 text as HTML text: &, <, >, " and ' escaped.

@@ -435,11 +435,18 @@
     state.ready = true;
   }
 
-  try {
-    create_maker({ wasmBinary: fromBase64($("maker-code").textContent), print: () => {}, printErr: () => {} })
-      .then(start)
-      .catch((error) => showProblem(problem, `The maker could not start: ${error.message ?? error}`));
-  } catch (error) {
-    showProblem(problem, `The maker could not start: ${error.message ?? error}`);
+  // The maker's WebAssembly is raw deflate in base64, unpacked by the
+  // browser's own DecompressionStream.
+  async function makerCode() {
+    if (typeof DecompressionStream !== "function") {
+      throw new Error("this page needs DecompressionStream, which this browser lacks");
+    }
+    const packed = new Response(fromBase64($("maker-code").textContent)).body;
+    return new Response(packed.pipeThrough(new DecompressionStream("deflate-raw"))).arrayBuffer();
   }
+
+  makerCode()
+    .then((code) => create_maker({ wasmBinary: code, print: () => {}, printErr: () => {} }))
+    .then(start)
+    .catch((error) => showProblem(problem, `The maker could not start: ${error.message ?? error}`));
 })();

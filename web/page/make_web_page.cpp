@@ -1,10 +1,10 @@
 // make_web_page: the browser build's one-file pages, run under Node.js.
 //
-//   make_web_page kit <page.html.in> <style.css> <script.js> <kit.js> <kit.wasm> <font notice> <out>
-//     the kit page: the template with the style, the page script, the kit
-//     program (its JavaScript and its WebAssembly in base64) and the font's
-//     notice written in, and a default program (one blank page) as its
-//     marked program data and head words
+//   make_web_page kit <page.html.in> <style.css> <script.js> <start.js> <kit.js> <kit.wasm> <font notice> <out>
+//     the kit page: the template with the style, the page script, its first
+//     script, the kit program (its JavaScript, and its WebAssembly in raw
+//     deflate in base64) and the font's notice written in, and a default
+//     program (one blank page) as its marked program data and head words
 //   make_web_page program <kit page> <strip280|strip240> <strip list> <out> [--site]
 //     the kit page with the program data of a shipped program's compiled
 //     ViewerConfig, and its title and description with the SAUCE facts of
@@ -12,7 +12,7 @@
 //   make_web_page maker <make.html.in> <style.css> <script.js> <maker.js> <maker.wasm> <kit page>
 //                       <KIT.COM|-> <font notice> <out>
 //     the maker page: the template with its style, its script, the maker
-//     program (JavaScript, WebAssembly in base64), the kit page as a JSON
+//     program (JavaScript, WebAssembly in raw deflate in base64), the kit page as a JSON
 //     string, KIT.COM in base64 (or, for "-", why the page saves no .COM)
 //     and the font's notice
 #include <cstdio>
@@ -28,6 +28,7 @@
 #include "tools/common/art_error.h"
 #include "tools/common/cell_grid.h"
 #include "tools/common/utf8.h"
+#include "tools/make/deflate.h"
 #include "tools/make/kit_image.h"
 #include "tools/make/page_data.h"
 #include "tools/pages/page_records.h"
@@ -80,19 +81,25 @@ art::KitProgram DefaultProgram() {
     return program;
 }
 
+// A program's WebAssembly as the pages carry it: raw deflate in base64,
+// which the page unpacks with DecompressionStream("deflate-raw").
+std::string PackedCode(const std::string& wasm) {
+    return art::Base64(art::Deflate(std::vector<std::uint8_t>(wasm.begin(), wasm.end())));
+}
+
 void MakeKitPage(const std::vector<std::string>& paths) {
     const std::string& templatePath = paths[0];
     std::string page = ReadFile(templatePath);
-    const std::string wasm = ReadFile(paths[4]);
     Replace(page, "@STYLE@", ElementText(ReadFile(paths[1]), paths[1]), templatePath);
     Replace(page, "@PAGE_SCRIPT@", ElementText(ReadFile(paths[2]), paths[2]), templatePath);
-    Replace(page, "@PROGRAM_SCRIPT@", ElementText(ReadFile(paths[3]), paths[3]), templatePath);
-    Replace(page, "@PROGRAM_CODE@", art::Base64(std::vector<std::uint8_t>(wasm.begin(), wasm.end())), templatePath);
-    Replace(page, "@FONT_NOTICE@", art::HtmlEscaped(ReadFile(paths[5])), templatePath);
+    Replace(page, "@START_SCRIPT@", ElementText(ReadFile(paths[3]), paths[3]), templatePath);
+    Replace(page, "@PROGRAM_SCRIPT@", ElementText(ReadFile(paths[4]), paths[4]), templatePath);
+    Replace(page, "@PROGRAM_CODE@", PackedCode(ReadFile(paths[5])), templatePath);
+    Replace(page, "@FONT_NOTICE@", art::HtmlEscaped(ReadFile(paths[6])), templatePath);
     const art::KitCapacity capacity{KIT_WEB_MAX_PAGES, KIT_WEB_MAX_CELLS};
     Replace(page, "@PROGRAM_DATA@", art::PageDataBlock(DefaultProgram(), capacity), templatePath);
     Replace(page, "@PAGE_WORDS@", art::PageWordsBlock(DefaultProgram()), templatePath);
-    WriteFile(paths[6], page);
+    WriteFile(paths[7], page);
 }
 
 void MakeProgramPage(const std::string& kitPath, const std::string& name, const std::string& listPath,
@@ -145,8 +152,7 @@ void MakeMakerPage(const std::vector<std::string>& paths) {
     // The scripts and the data last: no placeholder is looked for in them.
     Replace(page, "@PAGE_SCRIPT@", ElementText(ReadFile(paths[2]), paths[2]), templatePath);
     Replace(page, "@MAKER_SCRIPT@", ElementText(ReadFile(paths[3]), paths[3]), templatePath);
-    const std::string wasm = ReadFile(paths[4]);
-    Replace(page, "@MAKER_CODE@", art::Base64(std::vector<std::uint8_t>(wasm.begin(), wasm.end())), templatePath);
+    Replace(page, "@MAKER_CODE@", PackedCode(ReadFile(paths[4])), templatePath);
     Replace(page, "@KIT_PAGE@", JsonString(ReadFile(paths[5]), paths[5]), templatePath);
     WriteFile(paths[8], page);
 }
@@ -156,15 +162,15 @@ void MakeMakerPage(const std::vector<std::string>& paths) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 8 && args[0] == "kit") {
+        if (args.size() == 9 && args[0] == "kit") {
             MakeKitPage({args.begin() + 1, args.end()});
         } else if (args.size() == 10 && args[0] == "maker") {
             MakeMakerPage({args.begin() + 1, args.end()});
         } else if ((args.size() == 5 || (args.size() == 6 && args[5] == "--site")) && args[0] == "program") {
             MakeProgramPage(args[1], args[2], args[3], args[4], args.size() == 6);
         } else {
-            std::fputs("usage: make_web_page kit <page.html.in> <style.css> <script.js> <kit.js> <kit.wasm> "
-                       "<font notice> <out>\n"
+            std::fputs("usage: make_web_page kit <page.html.in> <style.css> <script.js> <start.js> <kit.js> "
+                       "<kit.wasm> <font notice> <out>\n"
                        "       make_web_page program <kit page> <strip280|strip240> <strip list> <out> [--site]\n"
                        "       make_web_page maker <make.html.in> <style.css> <script.js> <maker.js> <maker.wasm> "
                        "<kit page> <KIT.COM|-> <font notice> <out>\n",

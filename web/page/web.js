@@ -453,26 +453,10 @@
   landscape.addEventListener?.("change", fit);
 
   // --- Start -----------------------------------------------------------------
-  function fromBase64(text) {
-    const clean = text.replace(/\s+/g, "");
-    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(clean);
-    const binary = atob(clean);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
-  }
-
-  // The page's program data into the program's data block: the block must
-  // be one of this program's capacity; the rest of the block is zeros.
-  function loadData() {
-    const element = $("program-data");
-    if (!element) throw new Error("the page holds no program data");
-    let data;
-    try {
-      data = fromBase64(element.textContent);
-    } catch {
-      throw new Error("the page's program data is not readable base64");
-    }
+  // The page's program data (unpacked by the page's first script) into the
+  // program's data block: the block must be one of this program's capacity;
+  // the rest of the block is zeros.
+  function loadData(data) {
     const at = page._web_kit_block();
     const size = page._web_kit_block_size();
     // The block's layout comes from the program: its marker, its header,
@@ -519,6 +503,7 @@
     enableKeyButtons(false);
     restartButton.hidden = true;
     $("touch-hint").hidden = true;
+    layoutOnce();
     showStatus();
   }
 
@@ -534,24 +519,31 @@
     return text.replace(/^Aborted\((.*)\)/s, "$1").replace(/\.?\s*Build with -s ?ASSERTIONS\S* for more info\.?/g, "");
   }
 
-  // The program compiles while the page lays itself out.
-  let code = null;
-  try {
-    if (typeof WebAssembly !== "object") throw new Error(`${NeedsWasm}, and this browser has WebAssembly turned off`);
-    code = fromBase64($("program-code").textContent);
-  } catch (error) {
-    fail(error.message.startsWith(NeedsWasm) ? error : new Error("the page's program code is not readable"));
+  // The program compiles (from the page's first script on) while the page
+  // lays itself out; it starts once it and its data are there.
+  const started = window.stripStart ?? { code: Promise.reject(new Error("the page's program code is missing")), data: () => null };
+  calls.instantiateWasm = (imports, receive) => {
+    started.code.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch(fail);
+    return {};
+  };
+  calls.print = () => {};
+  calls.printErr = (text) => console.warn(text);
+  Promise.all([create_kit(calls), started.code, started.data()]).then(([program, , data]) => {
+    page = program;
+    loadData(data);
+    showPanControls(page._web_can_pan() !== 0);
+    run();
+    layoutOnce();
+  }).catch(fail);
+  // The first screen is drawn before the page's layout work where the
+  // program is ready first; else the layout is done before the page is
+  // first painted.
+  let laidOut = false;
+  function layoutOnce() {
+    if (laidOut) return;
+    laidOut = true;
+    layout();
   }
-  if (code !== null) {
-    calls.wasmBinary = code;
-    calls.print = () => {};
-    calls.printErr = (text) => console.warn(text);
-    create_kit(calls).then((program) => {
-      page = program;
-      loadData();
-      showPanControls(page._web_can_pan() !== 0);
-      run();
-    }).catch(fail);
-  }
-  layout();
+  requestAnimationFrame(layoutOnce);
 })();
