@@ -17,7 +17,7 @@ import { deflateRawSync, gzipSync, inflateRawSync } from "node:zlib";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { differingPixels, launchChromium } from "./browser.mjs";
+import { differingPixels, launchChromium, touch } from "./browser.mjs";
 import { serveFolder } from "./static_server.mjs";
 
 const [site, artpng, sourceFolder] = process.argv.slice(2).map((path) => resolve(path));
@@ -588,18 +588,6 @@ describe("one file", () => {
   });
 });
 
-// Touch input through the DevTools protocol: a finger down, moved and lifted.
-async function touch(page) {
-  const session = await page.context().newCDPSession(page);
-  const send = (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
-  return {
-    start: (x, y) => send("touchStart", [{ x, y }]),
-    move: (x, y) => send("touchMove", [{ x, y }]),
-    end: () => send("touchEnd", []),
-    detach: () => session.detach(),
-  };
-}
-
 // Waits (a few seconds at most) until the screen's text is that of the view
 // at the offset and the program waits with nothing left to hand it.
 async function settles(page, program, offset) {
@@ -755,6 +743,44 @@ describe("phones and tablets", () => {
       await page.close();
     } finally {
       await device.close();
+    }
+  });
+
+  test("strip280's page has no Up or Down button; a wheel or a swipe up over its screen scrolls the page, not the view", async () => {
+    const desktop = await openProgram("strip280", { viewport: { width: 800, height: 500 } });
+    const phone = await launchChromium({ viewport: { width: 390, height: 600 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    try {
+      const onPhone = await openProgram("strip280", { context: phone.context });
+      for (const [page, move] of [
+        [desktop, async (screen) => {
+          await desktop.mouse.move(screen.left + screen.width / 2, screen.top + screen.height / 2);
+          await desktop.mouse.wheel(0, 100);
+        }],
+        [onPhone, async (screen) => {
+          const finger = await touch(onPhone);
+          const x = screen.left + screen.width / 2;
+          await finger.start(x, screen.bottom - 10);
+          for (let i = 1; i <= 10; ++i) await finger.move(x, screen.bottom - 10 - 20 * i);
+          await finger.end();
+          await finger.detach();
+        }],
+      ]) {
+        const before = await page.evaluate(() => ({
+          screen: document.getElementById("screen").getBoundingClientRect().toJSON(),
+          buttons: [...document.querySelectorAll("#keys button")].filter((b) => b.getClientRects().length > 0).map((b) => b.id),
+          touchAction: getComputedStyle(document.getElementById("screen")).touchAction,
+          waits: window.stripPage.waits,
+        }));
+        assert.deepEqual([before.buttons, before.touchAction], [["key-left", "key-right", "key-esc", "break"], "pan-y"]);
+        await move(before.screen);
+        await page.waitForFunction(() => window.scrollY > 0, null, { timeout: 3000 });
+        await page.waitForTimeout(100);
+        assert.deepEqual(await page.evaluate(() => [window.stripPage.waits, window.stripPage.touchKeys]), [before.waits, 0]);
+        await assertShowsView(page, "strip280", 0);
+      }
+    } finally {
+      await desktop.close();
+      await phone.close();
     }
   });
 
