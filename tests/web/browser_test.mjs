@@ -784,6 +784,30 @@ describe("phones and tablets", () => {
     }
   });
 
+  test("a swipe on the exit screen leaves the next run at its first view", async () => {
+    const device = await launchChromium({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    try {
+      const page = await openProgram("strip280", { context: device.context });
+      await page.tap("#key-esc");
+      await page.waitForFunction(() => window.stripPage.exitStatus === 0);
+      const screen = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
+      const finger = await touch(page);
+      const y = screen.top + screen.height / 2;
+      await finger.start(screen.left + screen.width * 0.9, y);
+      await finger.move(screen.left + screen.width * 0.4, y);  // twenty steps left
+      await finger.end();
+      await finger.detach();
+      const waits = await page.evaluate(() => window.stripPage.waits);
+      // (A tap right after a swipe stops the swipe's fling, and clicks nothing.)
+      await page.click("#restart");
+      await page.waitForFunction((before) => window.stripPage.waits > before && window.stripPage.idle, waits);
+      await assertShowsView(page, "strip280", 0);
+      await page.close();
+    } finally {
+      await device.close();
+    }
+  });
+
   test("on a touch device the screen without the keys says tap", async () => {
     const device = await launchChromium({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     const page = await openProgram("strip280", { context: device.context });
