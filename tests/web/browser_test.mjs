@@ -2,7 +2,8 @@
 // 127.0.0.1 and opened from disk: each program's screen pixel for pixel
 // against the picture tool's view of the same offset, keys, bursts, the two
 // ways out, restart, scrolling, scaling; phones and tablets (sizes, swipes
-// slow and fast, the key buttons), held buttons' repeats, swipes in frames
+// slow and fast, the key buttons, none up and down, a wheel left to the
+// page, a swipe on the exit screen), held buttons' repeats, swipes in frames
 // with no room, blocked scripts, embedding, focus, the page's words (the
 // file's own, read without its script) and screen text, and the one-file
 // page with another program's data.

@@ -3,8 +3,9 @@
 // picture tool's view of the same art at the same offset: strip240's strip
 // list, strip280's art exported and made again (its column 279 at offset
 // 200), iCE art with bright backgrounds, and tall art scrolled and panned by
-// the keys; the page's words from SAUCE, read without running its script; no
-// pan controls for art that cannot pan.
+// the keys, by swipes and the Up and Down buttons on a phone and by the
+// wheel, with its screen's text; the page's words from SAUCE, read without
+// running its script; no pan controls for art that cannot pan.
 //
 //   node tests/web/made_page_test.mjs <kit page.html> <artc> <artpng> <source folder>
 import { after, before, describe, test } from "node:test";
