@@ -81,9 +81,9 @@ async function press(page, key, count = 1) {
   }
 }
 
-// Which key buttons can be pressed, by id.
+// Which key buttons shown can be pressed, by id.
 function keyButtonsOn(page) {
-  return page.$$eval("#keys button:not(#restart)", (buttons) => Object.fromEntries(buttons.map((b) => [b.id, !b.disabled])));
+  return page.$$eval("#keys button:not(#restart):not([hidden])", (buttons) => Object.fromEntries(buttons.map((b) => [b.id, !b.disabled])));
 }
 
 async function assertShowsView(page, program, offset, skip, what = "") {
