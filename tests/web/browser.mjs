@@ -93,3 +93,15 @@ export async function differingPixels(page, pngBase64, skip = []) {
     return count;
   }, { pngBase64, skip });
 }
+
+// Touch input through the DevTools protocol: a finger down, moved and lifted.
+export async function touch(page) {
+  const session = await page.context().newCDPSession(page);
+  const send = (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  return {
+    start: (x, y) => send("touchStart", [{ x, y }]),
+    move: (x, y) => send("touchMove", [{ x, y }]),
+    end: () => send("touchEnd", []),
+    detach: () => session.detach(),
+  };
+}

@@ -2,7 +2,8 @@
 // 127.0.0.1 and opened from disk: each program's screen pixel for pixel
 // against the picture tool's view of the same offset, keys, bursts, the two
 // ways out, restart, scrolling, scaling; phones and tablets (sizes, swipes
-// slow and fast, the key buttons), held buttons' repeats, swipes in frames
+// slow and fast, the key buttons, none up and down, a wheel left to the
+// page, a swipe on the exit screen), held buttons' repeats, swipes in frames
 // with no room, blocked scripts, embedding, focus, the page's words (the
 // file's own, read without its script) and screen text, and the one-file
 // page with another program's data.
@@ -17,7 +18,7 @@ import { deflateRawSync, gzipSync, inflateRawSync } from "node:zlib";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { differingPixels, launchChromium } from "./browser.mjs";
+import { differingPixels, launchChromium, touch } from "./browser.mjs";
 import { serveFolder } from "./static_server.mjs";
 
 const [site, artpng, sourceFolder] = process.argv.slice(2).map((path) => resolve(path));
@@ -80,9 +81,9 @@ async function press(page, key, count = 1) {
   }
 }
 
-// Which key buttons can be pressed, by id.
+// Which key buttons shown can be pressed, by id.
 function keyButtonsOn(page) {
-  return page.$$eval("#keys button:not(#restart)", (buttons) => Object.fromEntries(buttons.map((b) => [b.id, !b.disabled])));
+  return page.$$eval("#keys button:not(#restart):not([hidden])", (buttons) => Object.fromEntries(buttons.map((b) => [b.id, !b.disabled])));
 }
 
 async function assertShowsView(page, program, offset, skip, what = "") {
@@ -588,18 +589,6 @@ describe("one file", () => {
   });
 });
 
-// Touch input through the DevTools protocol: a finger down, moved and lifted.
-async function touch(page) {
-  const session = await page.context().newCDPSession(page);
-  const send = (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
-  return {
-    start: (x, y) => send("touchStart", [{ x, y }]),
-    move: (x, y) => send("touchMove", [{ x, y }]),
-    end: () => send("touchEnd", []),
-    detach: () => session.detach(),
-  };
-}
-
 // Waits (a few seconds at most) until the screen's text is that of the view
 // at the offset and the program waits with nothing left to hand it.
 async function settles(page, program, offset) {
@@ -752,6 +741,68 @@ describe("phones and tablets", () => {
       });
       await settles(page, "strip240", 2);
       await assertShowsView(page, "strip240", 2);
+      await page.close();
+    } finally {
+      await device.close();
+    }
+  });
+
+  test("strip280's page has no Up or Down button; a wheel or a swipe up over its screen scrolls the page, not the view", async () => {
+    const desktop = await openProgram("strip280", { viewport: { width: 800, height: 500 } });
+    const phone = await launchChromium({ viewport: { width: 390, height: 600 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    try {
+      const onPhone = await openProgram("strip280", { context: phone.context });
+      for (const [page, move] of [
+        [desktop, async (screen) => {
+          await desktop.mouse.move(screen.left + screen.width / 2, screen.top + screen.height / 2);
+          await desktop.mouse.wheel(0, 100);
+        }],
+        [onPhone, async (screen) => {
+          const finger = await touch(onPhone);
+          const x = screen.left + screen.width / 2;
+          await finger.start(x, screen.bottom - 10);
+          for (let i = 1; i <= 10; ++i) await finger.move(x, screen.bottom - 10 - 20 * i);
+          await finger.end();
+          await finger.detach();
+        }],
+      ]) {
+        const before = await page.evaluate(() => ({
+          screen: document.getElementById("screen").getBoundingClientRect().toJSON(),
+          buttons: [...document.querySelectorAll("#keys button")].filter((b) => b.getClientRects().length > 0).map((b) => b.id),
+          touchAction: getComputedStyle(document.getElementById("screen")).touchAction,
+          waits: window.stripPage.waits,
+        }));
+        assert.deepEqual([before.buttons, before.touchAction], [["key-left", "key-right", "key-esc", "break"], "pan-y"]);
+        await move(before.screen);
+        await page.waitForFunction(() => window.scrollY > 0, null, { timeout: 3000 });
+        await page.waitForTimeout(100);
+        assert.deepEqual(await page.evaluate(() => [window.stripPage.waits, window.stripPage.touchKeys]), [before.waits, 0]);
+        await assertShowsView(page, "strip280", 0);
+      }
+    } finally {
+      await desktop.close();
+      await phone.close();
+    }
+  });
+
+  test("a swipe on the exit screen leaves the next run at its first view", async () => {
+    const device = await launchChromium({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    try {
+      const page = await openProgram("strip280", { context: device.context });
+      await page.tap("#key-esc");
+      await page.waitForFunction(() => window.stripPage.exitStatus === 0);
+      const screen = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
+      const finger = await touch(page);
+      const y = screen.top + screen.height / 2;
+      await finger.start(screen.left + screen.width * 0.9, y);
+      await finger.move(screen.left + screen.width * 0.4, y);  // twenty steps left
+      await finger.end();
+      await finger.detach();
+      const waits = await page.evaluate(() => window.stripPage.waits);
+      // (A tap right after a swipe stops the swipe's fling, and clicks nothing.)
+      await page.click("#restart");
+      await page.waitForFunction((before) => window.stripPage.waits > before && window.stripPage.idle, waits);
+      await assertShowsView(page, "strip280", 0);
       await page.close();
     } finally {
       await device.close();

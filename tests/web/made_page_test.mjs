@@ -3,8 +3,9 @@
 // picture tool's view of the same art at the same offset: strip240's strip
 // list, strip280's art exported and made again (its column 279 at offset
 // 200), iCE art with bright backgrounds, and tall art scrolled and panned by
-// the keys; the page's words from SAUCE, read without running its script; no
-// pan controls for art that cannot pan.
+// the keys, by swipes and the Up and Down buttons on a phone and by the
+// wheel, with its screen's text; the page's words from SAUCE, read without
+// running its script; no pan controls for art that cannot pan.
 //
 //   node tests/web/made_page_test.mjs <kit page.html> <artc> <artpng> <source folder>
 import { after, before, describe, test } from "node:test";
@@ -15,7 +16,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { differingPixels, launchChromium } from "./browser.mjs";
+import { differingPixels, launchChromium, touch } from "./browser.mjs";
 import { serveFolder } from "./static_server.mjs";
 
 const [kitPage, artc, artpng, sourceFolder] = process.argv.slice(2).map((path) => resolve(path));
@@ -69,7 +70,7 @@ function iceBin({ file = "ice.bin", width = 80, title = "", author = "", group =
 
 // A .BIN of width x height cells that tell row and column apart, with a
 // SAUCE record giving its width.
-function tallBin(width, height) {
+function tallBin(width, height, name = "tall.bin") {
   const cells = Buffer.alloc(2 * width * height);
   for (let row = 0; row < height; ++row) {
     for (let column = 0; column < width; ++column) {
@@ -86,7 +87,7 @@ function tallBin(width, height) {
   sauce.fill(0, 96, 105);
   sauce[105] = 0x02;         // eight-dot letters
   sauce.fill(0, 106);
-  const file = join(work, "tall.bin");
+  const file = join(work, name);
   writeFileSync(file, Buffer.concat([cells, Buffer.from([0x1a]), sauce]));
   return file;
 }
@@ -108,6 +109,36 @@ async function open(url) {
   await page.waitForFunction(() => window.stripPage?.waits > 0, null, { timeout: 15000 });
   assert.deepEqual(errors, []);
   return page;
+}
+
+// The picture tool's view of art at a column and row, eight-dot letters.
+function artView(art, column, row) {
+  return picture(["--letter-spacing", "8", "--no-aspect", "view", art, String(column), String(row)]);
+}
+
+// The 25 rows of the art's first 80 columns from a row on, as text: the
+// glyph layer of the page artc imports from there.
+function artText(art, row) {
+  const out = join(work, "rows.txt");
+  execFileSync(artc, ["import", "--rows", String(row + 1), art, out], { stdio: ["ignore", "ignore", "ignore"] });
+  const lines = readFileSync(out, "utf8").split("\n");
+  const glyphs = lines.indexOf("glyphs:") + 1;
+  return lines.slice(glyphs, glyphs + 25).join("\n");
+}
+
+async function nextPoll(page, waits) {
+  await page.waitForFunction((before) => window.stripPage.waits > before || !window.stripPage.running, waits);
+}
+
+// Waits (5 s at most) until the swipes, buttons and wheel have given the
+// program more than so many keys and it waits with nothing left to hand it.
+async function settled(page, keysBefore) {
+  await page.waitForFunction((before) => window.stripPage.touchKeys > before && window.stripPage.idle, keysBefore,
+    { timeout: 5000 });
+}
+
+function touchKeys(page) {
+  return page.evaluate(() => window.stripPage.touchKeys);
 }
 
 async function press(page, key, count) {
@@ -214,6 +245,168 @@ describe("made pages", () => {
       await press(page, key, 1);
       assert.equal(await differingPixels(page, view(column, row)), 0, `after ${key}: column ${column}, row ${row}`);
     }
+    await page.close();
+  });
+
+  test("tall art on a phone: Up and Down buttons that repeat held, swipes up and down a row a cell's height, one way a swipe, the page still", async () => {
+    const phone = await launchChromium({ viewport: { width: 360, height: 780 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    try {
+      for (const [width, height, buttons] of [
+        [80, 100, ["key-up", "key-down", "key-esc", "break"]],
+        [160, 50, ["key-left", "key-right", "key-up", "key-down", "key-esc", "break"]],
+      ]) {
+        const name = `tall${width}x${height}`;
+        const bin = tallBin(width, height, `${name}.bin`);
+        const page = await phone.context.newPage();
+        await page.goto(make(bin, name));
+        await page.waitForFunction(() => window.stripPage?.waits > 0, null, { timeout: 15000 });
+        const shown = await page.evaluate(() => ({
+          screen: document.getElementById("screen").getBoundingClientRect().toJSON(),
+          buttons: [...document.querySelectorAll("#keys button")].filter((b) => b.getClientRects().length > 0)
+            .map((b) => ({ id: b.id, ...b.getBoundingClientRect().toJSON() })),
+          hint: document.getElementById("touch-hint").innerText,
+          touchAction: getComputedStyle(document.getElementById("screen")).touchAction,
+          sideways: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+          scrolls: document.documentElement.scrollHeight > window.innerHeight,
+        }));
+        assert.deepEqual(shown.buttons.map((b) => b.id), buttons, name);
+        for (const b of shown.buttons) assert.ok(b.width >= 44 && b.height >= 44 && b.right <= 360, `${name}: ${JSON.stringify(b)}`);
+        assert.deepEqual([shown.sideways, shown.scrolls, shown.touchAction], [false, true, "pinch-zoom"], name);
+        assert.match(shown.hint, /Swipe up and down/);
+        assert.equal(/Swipe across/.test(shown.hint), width > 80, shown.hint);
+
+        // The finger up by a cell's height three times, a row each; five
+        // cells in one move, five rows, one a poll; back down a row.
+        const { screen } = shown;
+        const cell = screen.height / 25;
+        const across = screen.width / 40;
+        const x = screen.left + screen.width / 2;
+        let y = screen.top + screen.height * 0.8;
+        const finger = await touch(page);
+        await finger.start(x, y);
+        for (let i = 0; i < 3; ++i) {
+          const waits = await page.evaluate(() => window.stripPage.waits);
+          y -= cell * 1.01;
+          await finger.move(x, y);
+          await nextPoll(page, waits);
+        }
+        assert.equal(await differingPixels(page, artView(bin, 0, 3)), 0, `${name}: three cells up`);
+        let keys = await touchKeys(page);
+        y -= cell * 5.01;
+        await finger.move(x, y);
+        await settled(page, keys + 4);
+        assert.equal(await differingPixels(page, artView(bin, 0, 8)), 0, `${name}: five more in one move`);
+        keys = await touchKeys(page);
+        y += cell * 1.2;
+        await finger.move(x, y);
+        await settled(page, keys);
+        await finger.end();
+        await finger.detach();
+        assert.equal(await differingPixels(page, artView(bin, 0, 7)), 0, `${name}: a cell down`);
+        assert.equal(await page.evaluate(() => window.scrollY), 0, `${name}: the page stays`);
+        let row = 7;
+        let column = 0;
+
+        if (width > 80) {
+          // Up first, then across: it scrolls a row and pans not; across
+          // first, then down: it pans two columns and scrolls not.
+          const y = screen.top + screen.height / 2;
+          for (const [[dx1, dy1], [dx2, dy2], moved] of [
+            [[-0.4 * across, -1.01 * cell], [-6.01 * across, -1.01 * cell], () => { ++row; }],
+            [[-2.01 * across, -0.4 * cell], [-2.01 * across, 4.01 * cell], () => { column += 2; }],
+          ]) {
+            keys = await touchKeys(page);
+            const diagonal = await touch(page);
+            await diagonal.start(x, y);
+            await diagonal.move(x + dx1, y + dy1);
+            await diagonal.move(x + dx2, y + dy2);
+            await diagonal.end();
+            await diagonal.detach();
+            await settled(page, keys);
+            moved();
+            assert.equal(await differingPixels(page, artView(bin, column, row)), 0, `${name}: column ${column}, row ${row}`);
+          }
+        } else {
+          // Down held: repeats until let go; held again, until the finger
+          // leaves the button.
+          const down = shown.buttons.find((b) => b.id === "key-down");
+          for (const leave of [false, true]) {
+            keys = await touchKeys(page);
+            const held = await touch(page);
+            await held.start(down.left + down.width / 2, down.top + down.height / 2);
+            await page.waitForTimeout(leave ? 750 : 1050);
+            if (leave) await held.move(screen.left + screen.width / 2, screen.top + screen.height / 2);
+            else await held.end();
+            await page.waitForTimeout(150);
+            const repeated = (await touchKeys(page)) - keys;
+            assert.ok(leave ? repeated >= 2 && repeated <= 5 : repeated >= 4 && repeated <= 8, `${repeated} keys from a held Down`);
+            await page.waitForTimeout(400);
+            assert.equal((await touchKeys(page)) - keys, repeated, leave ? "left" : "let go");
+            if (leave) await held.end();
+            await held.detach();
+            row += repeated;
+          }
+          assert.equal(await differingPixels(page, artView(bin, column, row)), 0, `${name}: Down held to row ${row}`);
+        }
+        await page.close();
+      }
+    } finally {
+      await phone.close();
+    }
+  });
+
+  test("the wheel over tall art's screen scrolls and pans it, never the page; the screen's text follows; a flood leaves a bounded backlog", async () => {
+    const bin = tallBin(160, 50, "wheel.bin");
+    const page = await browser.context.newPage();
+    await page.setViewportSize({ width: 800, height: 500 });
+    await page.goto(make(bin, "wheel"));
+    await page.waitForFunction(() => window.stripPage?.waits > 0, null, { timeout: 15000 });
+    const screen = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
+    assert.ok(await page.evaluate(() => document.documentElement.scrollHeight > window.innerHeight), "the page scrolls");
+    await page.mouse.move(screen.left + screen.width / 2, screen.top + screen.height / 2);
+    const wheels = (init, count = 1) => (p) => p.evaluate(({ init, count }) => {
+      const canvas = document.getElementById("screen");
+      for (let i = 0; i < count; ++i) canvas.dispatchEvent(new WheelEvent("wheel", { ...init, bubbles: true, cancelable: true }));
+    }, { init, count });
+    const Cases = [
+      // [what, how, the view's column and row after]
+      ["a mouse wheel's notch down", (p) => p.mouse.wheel(0, 100), 0, 3],
+      ["three lines down", wheels({ deltaY: 3, deltaMode: 1 /* lines */ }), 0, 6],
+      ["a touchpad's small deltas", wheels({ deltaY: 10 }, 10), 0, 9],
+      ["a notch up", (p) => p.mouse.wheel(0, -100), 0, 6],
+      ["a notch sideways", (p) => p.mouse.wheel(100, 0), 3, 6],
+      ["Shift with a notch up", async (p) => {
+        await p.keyboard.down("Shift");
+        await p.mouse.wheel(0, -100);
+        await p.keyboard.up("Shift");
+      }, 0, 6],
+      ["a page down, to the bottom", wheels({ deltaY: 1, deltaMode: 2 /* pages */ }), 0, 25],
+    ];
+    for (const [what, how, column, row] of Cases) {
+      const keys = await touchKeys(page);
+      await how(page);
+      await settled(page, keys);
+      assert.equal(await differingPixels(page, artView(bin, column, row)), 0, `${what}: column ${column}, row ${row}`);
+      if (column === 0) {
+        const text = artText(bin, row);
+        await page.waitForFunction((want) => window.stripPage.screenText === want, text, { timeout: 3000 }).catch(() => {});
+        assert.equal(await page.textContent("#screen-text"), text, `${what}: the screen's text`);
+      }
+    }
+    assert.equal(await page.evaluate(() => window.scrollY), 0, "the page stays");
+    // Beside the screen the wheel scrolls the page.
+    await page.mouse.move(screen.right + 40, screen.top + 20);
+    await page.mouse.wheel(0, 100);
+    await page.waitForFunction(() => window.scrollY > 0, null, { timeout: 3000 });
+
+    // 10,000 notches up at once: the keys queued are bounded, and the
+    // program soon settles at the top.
+    const keys = await touchKeys(page);
+    await wheels({ deltaY: -100 }, 10000)(page);
+    await settled(page, keys);
+    const taken = (await touchKeys(page)) - keys;
+    assert.ok(taken >= 25 && taken <= 4096, `${taken} steps taken`);
+    assert.equal(await differingPixels(page, artView(bin, 0, 0)), 0, "the flood: the top");
     await page.close();
   });
 

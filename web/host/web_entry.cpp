@@ -75,6 +75,11 @@ EMSCRIPTEN_KEEPALIVE int web_kit_capacity() { return kit::Storage.maxPages; }
 // 1 when the block's art is wider than the screen, so that the view pans.
 EMSCRIPTEN_KEEPALIVE int web_can_pan() { return kit::ConfigFromBlock(kit::Storage).maxViewOffset > 0 ? 1 : 0; }
 
+// 1 when the block's art is taller than the screen, so that the view scrolls.
+EMSCRIPTEN_KEEPALIVE int web_can_scroll() {
+    return viewer::MaxRowOffsetOf(kit::ConfigFromBlock(kit::Storage)) > 0 ? 1 : 0;
+}
+
 // Starts the program on a newly powered-on machine (mode 3, 80 x 25, grey on
 // black); returns when it first waits for a key, and tells the page its exit
 // code when it ends. The last screen stays shown.

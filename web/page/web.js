@@ -251,17 +251,21 @@
   canvas.addEventListener("mousedown", focusScreen);
 
   // Swipes: the picture follows the finger; each 1/40 of the screen's width
-  // travelled is one Left or Right key.
+  // travelled across is one Left or Right key, and on art taller than the
+  // screen each cell's height travelled up or down one Down or Up key. Where
+  // the art moves both ways a swipe keeps to the way it first clearly took;
+  // art that cannot scroll leaves a swipe up or down to the page.
   let swipe = null;
   let canPan = true;
+  let canScroll = false;
   canvas.addEventListener("pointerdown", (event) => {
     focusScreen();
     if (event.pointerType === "mouse") return;
-    swipe = { id: event.pointerId, x: event.clientX };
+    swipe = { id: event.pointerId, x: event.clientX, y: event.clientY, way: null };
     canvas.setPointerCapture?.(event.pointerId);
   });
   canvas.addEventListener("pointermove", (event) => {
-    if (swipe !== null && event.pointerId === swipe.id) swipeMoved(event.clientX);
+    if (swipe !== null && event.pointerId === swipe.id) swipeMoved(event.clientX, event.clientY);
   });
   for (const type of ["pointerup", "pointercancel"]) {
     canvas.addEventListener(type, (event) => {
@@ -270,34 +274,95 @@
   }
 
   // The steps a move of the finger makes, queued for the program. A screen
-  // with no width takes no swipe.
+  // with no width or height takes no swipe.
   const swipeSteps = [];  // keys, oldest first
   // For tests: the program waits for a key, with no swipe step left to hand it.
   Object.defineProperty(state, "idle", { get: () => wake !== null && !wakeScheduled && swipeSteps.length === 0 });
-  function swipeMoved(x) {
-    const width = canvas.getBoundingClientRect().width;
-    if (!(width >= 1)) {
+  function swipeMoved(x, y) {
+    const box = canvas.getBoundingClientRect();
+    if (!(box.width >= 1 && box.height >= 1)) {
       swipe = null;
       return;
     }
-    const step = width / SwipeStepsPerWidth;
-    const steps = Math.trunc((x - swipe.x) / step);
-    if (steps === 0) return;
-    swipe.x += steps * step;
-    if (!canPan) return;
-    const key = steps < 0 ? "ArrowRight" : "ArrowLeft";
-    for (let i = Math.min(Math.abs(steps), Backlog); i > 0; --i) swipeSteps.push(key);
+    const across = box.width / SwipeStepsPerWidth;
+    const down = box.height / Rows;
+    if (swipe.way === null) swipe.way = swipeWay(x - swipe.x, y - swipe.y, Math.min(across, down) / 2);
+    if (swipe.way === "across") {
+      const steps = Math.trunc((x - swipe.x) / across);
+      if (steps === 0) return;
+      swipe.x += steps * across;
+      if (canPan) queueSteps(steps < 0 ? "ArrowRight" : "ArrowLeft", Math.abs(steps));
+    } else if (swipe.way === "down") {
+      const steps = Math.trunc((y - swipe.y) / down);
+      if (steps === 0) return;
+      swipe.y += steps * down;
+      queueSteps(steps < 0 ? "ArrowDown" : "ArrowUp", Math.abs(steps));
+    }
+  }
+
+  // Which way a swipe moves the picture: across where the art cannot scroll
+  // (the browser scrolls the page for a swipe up or down there), up and down
+  // where it scrolls but cannot pan; where it does both, the way the finger
+  // has gone further once it is clear of where it started, else not yet known.
+  function swipeWay(dx, dy, clear) {
+    if (!canScroll) return "across";
+    if (!canPan) return "down";
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < clear) return null;
+    return Math.abs(dx) >= Math.abs(dy) ? "across" : "down";
+  }
+
+  // Steps for the program, past the backlog the oldest dropped; none on the
+  // exit screen, where they would move the view of the next run.
+  function queueSteps(key, count) {
+    if (state.exitStatus !== null) return;
+    for (let i = Math.min(count, Backlog); i > 0; --i) swipeSteps.push(key);
     if (swipeSteps.length > Backlog) swipeSteps.splice(0, swipeSteps.length - Backlog);
     if (state.running) scheduleWake();
   }
 
-  // One step of a swipe for the program's next poll, as a key it sees alone,
-  // so that a fast swipe pans as far as the finger moved.
+  // One step of a swipe or the wheel for the program's next poll, as a key
+  // it sees alone, so that a fast swipe pans as far as the finger moved.
   function handSwipeStep() {
     if (swipeSteps.length === 0 || !state.running) return;
     const key = swipeSteps.shift();
     ++state.touchKeys;
     giveKey(key, key, 0);
+  }
+
+  // The wheel over the screen, or a touchpad's two-finger scroll: up and
+  // down scroll art taller than the screen, sideways (or with Shift) pans
+  // art wider than it, and the page scrolls only where the art cannot move
+  // that way. A mouse wheel's notch (about 100 pixels, or 3 lines) is three
+  // steps; a touchpad's small deltas add up to steps. Ctrl with the wheel
+  // (and a touchpad's pinch) stays the browser's zoom.
+  const WheelPixelsPerStep = 100 / 3;
+  const WheelLinesPerStep = 1;
+  const wheelSums = { across: 0, down: 0 };
+  canvas.addEventListener("wheel", (event) => {
+    if (!state.running || event.ctrlKey) return;
+    let dx = event.deltaX;
+    let dy = event.deltaY;
+    if (event.shiftKey && dx === 0) [dx, dy] = [dy, 0];
+    const pans = canPan && dx !== 0;
+    const scrolls = canScroll && dy !== 0;
+    if (!pans && !scrolls) return;
+    event.preventDefault();
+    if (pans) wheelSteps("across", dx, event.deltaMode, SwipeStepsPerWidth, "ArrowRight", "ArrowLeft");
+    if (scrolls) wheelSteps("down", dy, event.deltaMode, Rows, "ArrowDown", "ArrowUp");
+  }, { passive: false });
+
+  // A wheel delta in steps: pixels, lines, or pages of a screen's steps.
+  // What is left of a step waits for the next delta the same way.
+  function wheelSteps(way, delta, mode, perPage, forward, back) {
+    const steps = mode === WheelEvent.DOM_DELTA_PAGE ? delta * perPage
+      : mode === WheelEvent.DOM_DELTA_LINE ? delta / WheelLinesPerStep : delta / WheelPixelsPerStep;
+    if (Math.sign(steps) !== Math.sign(wheelSums[way])) wheelSums[way] = 0;
+    wheelSums[way] += steps;
+    // Within a millionth of a step is the step: deltas of a third of one add up.
+    const whole = Math.trunc(wheelSums[way] + Math.sign(wheelSums[way]) * 1e-6);
+    if (whole === 0) return;
+    wheelSums[way] -= whole;
+    queueSteps(whole > 0 ? forward : back, Math.min(Math.abs(whole), Backlog));
   }
 
   function touchKey(key) {
@@ -326,14 +391,20 @@
     if (!on && focused) restartButton.focus();
   }
 
-  // Art that cannot pan shows no swipe hint and no Left and Right buttons.
-  function showPanControls(pans) {
-    canPan = pans;
-    for (const element of document.querySelectorAll("#key-left, #key-right, .pan-words")) element.hidden = !pans;
+  // Art that cannot pan shows no swipe hint across and no Left and Right
+  // buttons; art that cannot scroll none up and down and no Up and Down
+  // buttons, and leaves a swipe up or down to the page. Where it scrolls,
+  // the finger on the screen does not scroll the page.
+  function showMoveControls() {
+    canPan = page._web_can_pan() !== 0;
+    canScroll = page._web_can_scroll() !== 0;
+    for (const element of document.querySelectorAll("#key-left, #key-right, .pan-words")) element.hidden = !canPan;
+    for (const element of document.querySelectorAll("#key-up, #key-down, .scroll-words")) element.hidden = !canScroll;
+    canvas.classList.toggle("scrolls", canScroll);
   }
 
-  // The key buttons: a press gives the key at once; a held Left or Right
-  // repeats as a held key does.
+  // The key buttons: a press gives the key at once; a held arrow (Left,
+  // Right, Up, Down) repeats as a held key does.
   for (const button of document.querySelectorAll("#keys button[data-key]")) {
     const key = button.dataset.key;
     let delay = null;
@@ -532,7 +603,7 @@
   Promise.all([create_kit(calls), started.code, started.data()]).then(([program, , data]) => {
     page = program;
     loadData(data);
-    showPanControls(page._web_can_pan() !== 0);
+    showMoveControls();
     run();
     layoutOnce();
   }).catch(fail);
