@@ -305,21 +305,19 @@ if (existsSync(join(site, "make.html"))) {
       return at;
     }, i);
     await page.waitForFunction((before) => window.stripMaker.answers > before, answers);
-    const url = await page.evaluate(() => window.stripMaker.shown);
-    let frame;
-    while (!(frame = page.frames().find((candidate) => candidate.url() === url))) await page.waitForTimeout(1);
+    await page.waitForFunction(() => window.stripMaker.loaded === window.stripMaker.shown);
+    const frame = await (await page.$("#program")).contentFrame();
     await frame.waitForFunction(() => window.stripPage?.firstFrameAt !== null);
     drops.push((await frame.evaluate(() => performance.timeOrigin + window.stripPage.firstFrameAt)) - droppedAt);
     empty.push(await page.evaluate(() => new Promise((done) => {
+      // As the maker shows its program: a frame's srcdoc.
       const frame = document.createElement("iframe");
-      const url = URL.createObjectURL(new Blob(["<!doctype html><title>empty</title>"], { type: "text/html" }));
       const at = performance.now();
       frame.addEventListener("load", () => {
         done(performance.now() - at);
         frame.remove();
-        URL.revokeObjectURL(url);
       });
-      frame.src = url;
+      frame.srcdoc = "<!doctype html><title>empty</title>";
       document.body.append(frame);
     })));
   }

@@ -153,13 +153,9 @@ async function openMaker(context = browser.context) {
 
 // The frame of the program shown, once it waits for keys.
 async function shownProgram(page) {
-  const url = await page.evaluate(() => window.stripMaker.shown);
-  let frame;
-  await page.waitForFunction(() => true);
-  for (let tries = 0; tries < 150 && !frame; ++tries) {
-    frame = page.frames().find((candidate) => candidate.url() === url);
-    if (!frame) await new Promise((done) => setTimeout(done, 100));
-  }
+  await page.waitForFunction(() => window.stripMaker.shown !== null && window.stripMaker.loaded === window.stripMaker.shown,
+    null, { timeout: 15000 });
+  const frame = await (await page.$("#program")).contentFrame();
   assert.ok(frame, "the program's frame");
   await frame.waitForFunction(() => window.stripPage?.waits > 0, null, { timeout: 15000 });
   return frame;
@@ -447,7 +443,7 @@ describe("the maker page", () => {
     await download(page, "#save-html");
     await download(page, "#save-png");
     if (kitCom) await download(page, "#save-com");
-    // The made page runs from a blob: URL, the downloads are blobs: none leaves the page.
+    // The made page runs as the frame's srcdoc, the downloads are blobs: none leaves the page.
     assert.deepEqual(requests.filter((url) => !url.startsWith("blob:")), []);
     await page.close();
   });

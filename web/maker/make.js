@@ -1,7 +1,9 @@
 // The maker page: an art file opened or dropped is read by the art tools'
 // own readers (the maker program, in WebAssembly), made into a program by
 // artc make's own making with the options of the form, and shown at once:
-// the made page runs in the frame, exactly the page that is saved. The
+// the made page runs in the frame, exactly the page that is saved (as the
+// frame's srcdoc: a document of the maker's own origin, which the browser
+// starts in the maker's process, about twice as fast as a blob: URL). The
 // page, the .COM and the picture are saved as downloads; nothing is sent
 // anywhere.
 "use strict";
@@ -20,6 +22,8 @@
   const problem = $("problem");
   const optionProblem = $("option-problem");
   const frame = $("program");
+  // A srcdoc replaced before its document loaded gives one load, of the last.
+  frame.addEventListener("load", () => { state.loaded = state.shown; });
   const fields = {
     name: $("name"), dosName: $("dos-name"), credit: $("credit"), panStep: $("pan-step"), rows: $("rows"),
     strict: $("strict"),
@@ -27,15 +31,17 @@
 
   // What tests read: whether the maker has loaded, how many files and
   // changes it has answered and how many programs it has made, the last
-  // report, the problems shown, why no .COM, the frame's page.
+  // report, the problems shown, why no .COM, which program the frame was
+  // given (`shown`, a number) and which of them it has loaded.
   const state = {
     ready: false, answers: 0, makes: 0, report: null, problem: null, optionProblem: null, comProblem: null, shown: null,
+    loaded: null,
   };
   window.stripMaker = state;
 
   let maker = null;
   let art = null;    // the art shown: { name (as artc is given it), bytes, values (the form's) }
-  let made = null;   // { report, html, com, comProblem, urls }
+  let made = null;   // { report, html, com, comProblem }
   let dosNameOption = false;
   let kitComProblem = null;
 
@@ -205,10 +211,6 @@
     setTimeout(() => field.focus(), 0);
   });
 
-  function release(old) {
-    for (const url of old?.urls ?? []) URL.revokeObjectURL(url);
-  }
-
   // Makes the program of the art taken with the form's values; shows it, or
   // says why not (the art shown stays). Gives whether it was made.
   function remake(artName, v) {
@@ -220,19 +222,15 @@
     state.timing = { make: madeAt - began, page: performance.now() - madeAt };
     if (page.problem) return { status: 1, message: page.problem, lines: report.lines };
     const html = new Blob([page.bytes], { type: "text/html" });
-    const shown = URL.createObjectURL(html);
     // The program starts first; the .COM is made while it loads.
-    frame.src = `${shown}#embed`;
-    state.shown = frame.src;
+    frame.srcdoc = decoder.decode(page.bytes);
+    state.shown = (state.shown ?? 0) + 1;
     const com = kitComProblem === null ? output(Dos) : { problem: null };
-    const old = made;
     made = {
       report, html,
       com: com.bytes ? new Blob([com.bytes], { type: "application/octet-stream" }) : null,
       comProblem: com.problem ?? kitComProblem,
-      urls: [shown],
     };
-    release(old);
     state.report = report;
     ++state.makes;
     return report;

@@ -60,7 +60,8 @@
   const pending = [];    // keys pressed before the program started, in order
   let typedWaiting = false;  // keys or Ctrl-Break given since the program last looked
 
-  function embedded() { return window.location.hash === "#embed"; }
+  // Embedded: shown with #embed, or as a frame's srcdoc (the maker page's).
+  function embedded() { return window.location.hash === "#embed" || window.location.href === "about:srcdoc"; }
 
   // --- The program's side ---------------------------------------------------
   const calls = {
