@@ -24,9 +24,13 @@ viewer::ViewerConfig ConfigFromBlock(const KitStorage& storage) {
 
     // A .COM file ends after the records its art uses; what lies past them
     // in memory is cleared, as .bss is.
+    // The bounds are read once: a byte stored through the block may alias
+    // the storage's fields, so a bound in the loop's test is read again and
+    // recomputed at every byte.
     int pageCount = Clamp(ReadWord(block, PageCountAt), 0, storage.maxPages);
-    for (long at = UsedBlockBytes(storage.maxPages, pageCount); at < BlockBytes(storage.maxPages); ++at)
-        storage.block[at] = 0;
+    std::uint8_t* const bytes = storage.block;
+    const long end = BlockBytes(storage.maxPages);
+    for (long at = UsedBlockBytes(storage.maxPages, pageCount); at < end; ++at) bytes[at] = 0;
 
     // The grid: pages across times pages down. Columns past the widest art
     // the storage holds at 25 rows are left out; a page gives at most its
