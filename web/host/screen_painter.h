@@ -7,8 +7,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "model/machine.h"
 
@@ -20,6 +21,7 @@ constexpr int CellWidth = 8;
 constexpr int CellHeight = 16;
 constexpr int PictureWidth = ScreenColumns * CellWidth;  // 640
 constexpr int PictureHeight = ScreenRows * CellHeight;   // 400
+constexpr std::size_t PixelCount = static_cast<std::size_t>(PictureWidth) * PictureHeight;
 
 // The columns of one row repainted by the last paint; first > last when none.
 struct RowSpan {
@@ -40,7 +42,7 @@ public:
     void Paint(const model::Machine& machine);
 
     // Pixels in memory order R, G, B, A; PictureWidth x PictureHeight.
-    const std::uint32_t* Pixels() const { return pixels_.data(); }
+    const std::uint32_t* Pixels() const { return pixels_.get(); }
     const std::array<RowSpan, ScreenRows>& Repainted() const { return repainted_; }
     bool AnythingRepainted() const;
     // Whether the picture changes with a blink phase: a cursor shows, or a
@@ -62,7 +64,7 @@ private:
 
     void DrawCell(int row, int column, const Drawn& wanted);
 
-    std::vector<std::uint32_t> pixels_;
+    std::unique_ptr<std::uint32_t[]> pixels_;
     std::array<Drawn, ScreenRows * ScreenColumns> drawn_{};
     std::array<RowSpan, ScreenRows> repainted_{};
     bool cursorOn_ = true;
