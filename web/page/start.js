@@ -3,7 +3,7 @@
 // program with the browser's own DecompressionStream and starts compiling it
 // while the rest of the page is parsed, and unpacks the program data when
 // the page's script (web.js), which takes what it gives or says why there is
-// nothing, asks for it.
+// nothing, asks for it, or as soon as it is parsed (a line after it asks).
 "use strict";
 
 window.stripStart = (() => {
@@ -51,7 +51,16 @@ window.stripStart = (() => {
     return WebAssembly.compile(bytes).catch(damaged("program code"));
   }
 
-  async function data() {
+  let unpacking = null;
+  function data() {
+    if (unpacking === null) {
+      unpacking = unpackData();
+      unpacking.catch(() => {});  // looked at and said by the page
+    }
+    return unpacking;
+  }
+
+  async function unpackData() {
     if (typeof DecompressionStream !== "function") return null;  // said for the code
     const reader = unpacked("program-data", "program data").getReader();
     const parts = [];
