@@ -39,14 +39,18 @@ wait_until "the X server" test -s "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 
 # xterm_run LOCALE RESOURCES...: the fixture in a new xterm, COLORTERM unset
-# as over ssh.
+# as over ssh. The size during the run is read 1.5 s after the start, or,
+# where the case expects the window to grow (grow_wait, tenths of a second),
+# once it has grown or that much later: a loaded machine starts slowly.
+grow_wait=0
 xterm_run() {
   local locale=$1
   shift
   cat >"$work/inner.sh" <<INNER
 cd '$work'
 stty size > before.tmp && mv before.tmp before
-(sleep 1.5; stty size < /dev/tty > during.tmp && mv during.tmp during) &
+(sleep 1.5; i=0; while [ "\$(stty size < /dev/tty)" = "\$(cat before)" ] && [ \$i -lt $grow_wait ]; do sleep 0.1; i=\$((i + 1)); done
+ stty size < /dev/tty > during.tmp && mv during.tmp during) &
 '$fixture' 2> error; echo \$? > status.tmp; mv status.tmp status
 stty size > after.tmp && mv after.tmp after
 sleep 600
@@ -65,6 +69,7 @@ content() { [ "$(cat "$work/$1")" = "$2" ] || fail "$1 is '$(cat "$work/$1")', n
 case $case_name in
 size_granted)
   # The window grows to 80x25 for the picture and gets its 80x24 back.
+  grow_wait=100
   xterm_run C.UTF-8 -xrm 'XTerm*allowWindowOps: true'
   content before "24 80"
   wait_until "the size during the run" test -s "$work/during"
