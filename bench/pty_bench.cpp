@@ -133,6 +133,17 @@ bool WaitForFrame(Child& child, int timeoutMs) {
     }
 }
 
+// Whether the program drew its first frame within 5 s; if not, says so and
+// ends it.
+bool StartedFrame(Child& child, const char* what) {
+    if (WaitForFrame(child, 5000)) return true;
+    std::printf("  %s: no first frame\n", what);
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    close(child.master);
+    return false;
+}
+
 // Throws away output for the given time (the terminal "shows" it); once
 // the child has closed its terminal, just lets the time pass.
 void Drain(Child& child, int milliseconds) {
@@ -211,13 +222,7 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
 void FirstFrame(const char* path, Answers answers, const char* what) {
     const auto started = Clock::now();
     Child child = Start(path, answers, nullptr);
-    if (!WaitForFrame(child, 5000)) {
-        std::printf("  %s: no first frame\n", what);
-        kill(child.pid, SIGKILL);
-        waitpid(child.pid, nullptr, 0);
-        close(child.master);
-        return;
-    }
+    if (!StartedFrame(child, what)) return;
     std::printf("  start to first frame, %-40s %8.2f ms   (goal: under 10 ms)\n", what,
                 Milliseconds(Clock::now() - started));
     EndWithEsc(child);
@@ -226,13 +231,7 @@ void FirstFrame(const char* path, Answers answers, const char* what) {
 // Right to the right end and Left back, one key after the other's frame.
 void Sweep(const char* path, const char* colours, int steps, Size cells, bool margins) {
     Child child = Start(path, Answers::All, colours, cells, margins, margins);
-    if (!WaitForFrame(child, 5000)) {
-        std::printf("  %s: no first frame\n", colours);
-        kill(child.pid, SIGKILL);
-        waitpid(child.pid, nullptr, 0);
-        close(child.master);
-        return;
-    }
+    if (!StartedFrame(child, colours)) return;
     const std::size_t bytesBefore = child.bytesRead;
     std::vector<double> latencies;
     for (int press = 0; press < 2 * steps; ++press) {
@@ -352,13 +351,7 @@ std::string MakeTallProgram(const bench::TallArt& art, const std::filesystem::pa
 void TallSweep(const char* path, const bench::TallArt& art, const char* colours, Size cells, bool margins,
                bool region) {
     Child child = Start(path, Answers::All, colours, cells, margins, region);
-    if (!WaitForFrame(child, 5000)) {
-        std::printf("  %s: no first frame\n", colours);
-        kill(child.pid, SIGKILL);
-        waitpid(child.pid, nullptr, 0);
-        close(child.master);
-        return;
-    }
+    if (!StartedFrame(child, colours)) return;
     const terminal::ColourDepth depth = DepthOf(colours);
     const auto repaint = [&](const terminal::Frame& view) {
         terminal::Renderer fresh(depth);
