@@ -1,4 +1,4 @@
-// Small pages for the art tests.
+// Small pages for the art tests, and the check that two kit programs match.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tools/common/art_error.h"
+#include "tools/make/kit_image.h"
 
 #include "tools/pages/legend_letters.h"
 
@@ -39,6 +40,19 @@ void ExpectRefusals(const Cases& cases, Reader read) {
             EXPECT_EQ(std::string(error.what()), message);
         }
     }
+}
+
+// Every field of a kit program, one expectation each, so a failure names it.
+inline void ExpectSameProgram(const art::KitProgram& back, const art::KitProgram& original) {
+    EXPECT_EQ(back.name, original.name);
+    EXPECT_EQ(back.credit, original.credit);
+    EXPECT_EQ(back.pageColumns, original.pageColumns);
+    EXPECT_EQ(back.pagesDown, original.pagesDown);
+    EXPECT_EQ(back.rows, original.rows);
+    EXPECT_EQ(back.pageRecords, original.pageRecords);
+    EXPECT_EQ(back.panStep, original.panStep);
+    EXPECT_EQ(back.maxViewOffset, original.maxViewOffset);
+    EXPECT_EQ(back.iceColours, original.iceColours);
 }
 
 }  // namespace art_test

@@ -8,6 +8,7 @@
 #include "programs/kit/kit_block.h"
 #include "programs/strip240/strip240.h"
 #include "programs/strip280/strip280.h"
+#include "tests/art/art_fixture.h"
 #include "tools/common/art_error.h"
 #include "tools/make/kit_image.h"
 #include "tools/make/page_data.h"
@@ -93,17 +94,7 @@ KitProgram TallProgram() {
     return program;
 }
 
-void ExpectSameProgram(const KitProgram& back, const KitProgram& original) {
-    EXPECT_EQ(back.name, original.name);
-    EXPECT_EQ(back.credit, original.credit);
-    EXPECT_EQ(back.pageColumns, original.pageColumns);
-    EXPECT_EQ(back.pagesDown, original.pagesDown);
-    EXPECT_EQ(back.rows, original.rows);
-    EXPECT_EQ(back.pageRecords, original.pageRecords);
-    EXPECT_EQ(back.panStep, original.panStep);
-    EXPECT_EQ(back.maxViewOffset, original.maxViewOffset);
-    EXPECT_EQ(back.iceColours, original.iceColours);
-}
+using art_test::ExpectSameProgram;
 
 TEST(KitBlock, BlockRoundTripsAndKeepsItsCapacity) {
     const KitCapacity capacity{6, 12000};

@@ -20,6 +20,7 @@
 #include "programs/kit/kit_program.h"
 #include "programs/strip280/page_records.h"
 #include "programs/strip280/strip280.h"
+#include "tests/art/art_fixture.h"
 #include "tests/art/tool_run.h"
 #include "tests/dos/com_runner.h"
 #include "tests/terminal/pty_terminal.h"
@@ -308,17 +309,7 @@ art::KitProgram BlockOfFile(const std::filesystem::path& file) {
     return art::DecodeKitBlock(block, file.string());
 }
 
-void ExpectSameProgram(const art::KitProgram& a, const art::KitProgram& b) {
-    EXPECT_EQ(a.name, b.name);
-    EXPECT_EQ(a.credit, b.credit);
-    EXPECT_EQ(a.pageColumns, b.pageColumns);
-    EXPECT_EQ(a.pagesDown, b.pagesDown);
-    EXPECT_EQ(a.rows, b.rows);
-    EXPECT_EQ(a.pageRecords, b.pageRecords);
-    EXPECT_EQ(a.panStep, b.panStep);
-    EXPECT_EQ(a.maxViewOffset, b.maxViewOffset);
-    EXPECT_EQ(a.iceColours, b.iceColours);
-}
+using art_test::ExpectSameProgram;
 
 // What the terminal shows, against the cells: glyph, colours and blink.
 // With iCE colours a cell's bit 7 is a bright background (the program turns
